@@ -1,0 +1,68 @@
+#include "decode/decode_context.h"
+
+#include <algorithm>
+#include <cstring>
+
+DecodeContext::DecodeContext()
+    : SlideBuffer(new uint8_t[kSlideSize]()),
+      InputBuffer(new uint8_t[kBlockSize + 1]()),
+      OutputBuffer(new uint8_t[kBlockSize + 1]()) {}
+
+void DecodeContext::StartEntry(DecodeInput* in, DecodeOutput* out, int32_t compressed_size,
+                               int32_t uncompressed_size) {
+  input_ = in;
+  output_ = out;
+  BitCount = 0;
+  BitBuffer = 0;
+  FileBytesWritten = 0;
+  InputCount = 0;
+  InputPos = 0;
+  InputEnded = false;
+  OutputCount = 0;
+  OutputPos = 0;
+  RunningCRC = 0xFFFFFFFF;
+  CompressedLeft = compressed_size;
+  UncompressedSize = uncompressed_size;
+}
+
+bool DecodeContext::RefillInput() {
+  InputCount = input_->Refill(InputBuffer.get());
+  InputPos = 0;
+  return InputCount != 0;
+}
+
+void DecodeContext::FillBits() {
+  InputEnded = true;
+  uint16_t x = 0;
+  while (BitCount < 25 && NextByte(x)) {
+    BitBuffer |= static_cast<uint32_t>(x) << BitCount;
+    BitCount = static_cast<uint16_t>(BitCount + 8);
+    InputEnded = false;
+  }
+}
+
+void DecodeContext::FlushWindow(uint32_t n) {
+  const uint8_t* from = SlideBuffer.get();
+  while (n > 0) {
+    const uint32_t m = std::min<uint32_t>(n, kBlockSize - OutputCount);
+    std::memcpy(OutputBuffer.get() + OutputPos, from, m);
+    from += m;
+    n -= m;
+    OutputPos += m;
+    OutputCount = static_cast<uint16_t>(OutputCount + m);
+    if (OutputCount == kBlockSize) FlushOutput();
+  }
+}
+
+void DecodeContext::FlushOutput() {
+  if (OutputCount == 0) return;
+  const uint32_t n = OutputCount;
+  if (static_cast<int64_t>(FileBytesWritten) + n > static_cast<int64_t>(UncompressedSize)) {
+    throw EBiggerThanUncompressed("File is larger than uncompressed size!");
+  }
+  RunningCRC = crc32::Update(RunningCRC, OutputBuffer.get(), n);
+  FileBytesWritten += static_cast<int32_t>(n);
+  OutputCount = 0;
+  OutputPos = 0;
+  output_->Deliver(OutputBuffer.get(), n, FileBytesWritten);
+}

@@ -1,0 +1,8 @@
+// Placeholders until the decoders land: they produce nothing, so the CRC verdict rejects
+// every entry of these methods.
+#include "decode/decoders.h"
+
+void Inflate(DecodeContext&) {}
+void Unshrink(DecodeContext&) {}
+void Unreduce(DecodeContext&, int) {}
+void Explode(DecodeContext&, uint16_t, int32_t) {}

@@ -1,0 +1,77 @@
+// The file system as the installer and the zip reader see it: Windows paths in the ANSI
+// code page, joined with "\". Realised for real on Win32 and Linux, and in memory for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+namespace platform {
+
+enum class FileMode {
+  Read,           // read, compatibility sharing
+  ReadDenyWrite,  // read, writers denied
+  Create,         // create or empty, read and write
+};
+
+// Attribute bits, as Windows defines them.
+constexpr uint32_t kAttrReadOnly = 0x01;
+constexpr uint32_t kAttrHidden = 0x02;
+constexpr uint32_t kAttrSystem = 0x04;
+constexpr uint32_t kAttrDirectory = 0x10;
+constexpr uint32_t kAttrArchive = 0x20;
+constexpr uint32_t kAttrReparsePoint = 0x400;
+
+// Drive types, as GetDriveType reports them.
+constexpr unsigned kDriveRemovable = 2;
+constexpr unsigned kDriveFixed = 3;
+
+struct DirEntry {
+  std::string name;
+  uint32_t attributes = 0;
+  int64_t size = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Throws EFOpenError (read modes) or EFCreateError (Create) when the file cannot be opened.
+  virtual std::unique_ptr<TFileStream> Open(const std::string& path, FileMode mode) = 0;
+
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool DirExists(const std::string& path) = 0;
+  virtual bool MakeDir(const std::string& path) = 0;
+  virtual bool RemoveDir(const std::string& path) = 0;
+  virtual bool Erase(const std::string& path) = 0;
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  virtual bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) = 0;
+  // nullopt when the path does not exist.
+  virtual std::optional<uint32_t> Attributes(const std::string& path) = 0;
+  virtual bool SetAttributes(const std::string& path, uint32_t attributes) = 0;
+  // Opens the file for writing with all sharing allowed and sets its last-write time.
+  virtual bool SetDosDateTime(const std::string& path, uint32_t dos_date_time) = 0;
+  virtual std::optional<uint32_t> DosDateTime(const std::string& path) = 0;
+  virtual std::optional<int64_t> FileSize(const std::string& path) = 0;
+  // The entries of a directory, without "." and "..".
+  virtual std::vector<DirEntry> List(const std::string& dir) = 0;
+  virtual unsigned DriveType(const std::string& root) = 0;
+  virtual std::string VolumeLabel(const std::string& root) = 0;
+  virtual std::string CurrentDir() = 0;
+};
+
+// The file system in force: the real one unless a test installed another.
+FileSystem& Files();
+// Installs `fs` (not owned); nullptr returns to the real file system.
+void SetFileSystem(FileSystem* fs);
+// The real file system of this build (posix or Win32).
+FileSystem& NativeFileSystem();
+
+// Creates a directory and its missing parents; reports no failure, as ForceDirectories.
+void ForceDirectories(const std::string& path);
+
+}  // namespace platform
