@@ -1,0 +1,168 @@
+// TUnZipper: the zip extraction component. Set ZipName, DestDir and Password, then UnZip
+// extracts the selected entries and reports through the events below.
+//
+//   TUnZipper zip;
+//   zip.SetDestDir("C:\\Target");
+//   zip.SetZipName("C:\\payload.zip");
+//   zip.DoAll = true;
+//   int extracted = zip.UnZip();
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/buffer_stream.h"
+#include "archive/zip_records.h"
+#include "decode/decode_context.h"
+#include "decode/zip_crypto.h"
+#include "platform/exceptions.h"
+
+RIROVERO_EXCEPTION(EBadZipFile, Exception);
+RIROVERO_EXCEPTION(EIncompleteZip, Exception);
+RIROVERO_EXCEPTION(EUserCanceled, Exception);
+
+enum TUZOverwriteMode : uint8_t { Prompt, Always, Never };
+enum TIncompleteZipMode : uint8_t { izAssumeMulti, izAssumeBad };
+enum TSkipReason : uint8_t { srBadPassword, srNoOverwrite, srFileOpenError };
+
+class TUnZipper;
+
+using TStartUnzipInfo = std::function<void(TUnZipper* sender, int num_files, int64_t total_bytes,
+                                           bool& stop_now)>;
+using TFilePercentDone = std::function<void(TUnZipper* sender, int percent)>;
+using TTotalPercentDone = std::function<void(TUnZipper* sender, int percent)>;
+using TStartUnZipEvent =
+    std::function<void(TUnZipper* sender, int file_index, const std::string& fname, bool& skip)>;
+using TEndUnZipEvent =
+    std::function<void(TUnZipper* sender, int file_index, const std::string& fname)>;
+using TPromptForOverwrite = std::function<void(TUnZipper* sender, bool& overwrite_it,
+                                               int file_index, std::string& fname)>;
+using TSkippingFile = std::function<void(TUnZipper* sender, TSkipReason reason,
+                                         const std::string& fname, int file_index)>;
+using TBadPassword =
+    std::function<void(TUnZipper* sender, int file_index, std::string& new_password)>;
+using TBadCRC =
+    std::function<void(TUnZipper* sender, uint32_t calc_crc, uint32_t stored_crc, int file_index)>;
+using TIncompleteZip = std::function<void(TUnZipper* sender, TIncompleteZipMode& mode)>;
+using TGetNextDisk = std::function<void(TUnZipper* sender, int next_disk, std::string& fname)>;
+
+class TUnZipper {
+ public:
+  static constexpr int kThisVersion = 217;
+
+  TUnZipper();
+  virtual ~TUnZipper();
+  TUnZipper(const TUnZipper&) = delete;
+  TUnZipper& operator=(const TUnZipper&) = delete;
+
+  // --- published properties
+  int ThisVersion() const { return kThisVersion; }
+  const std::string& ZipName() const { return zip_name_; }
+  virtual void SetZipName(const std::string& value);
+  const std::string& DestDir() const { return dest_dir_; }
+  void SetDestDir(const std::string& value);
+  const std::string& RootDir() const { return root_dir_; }
+  void SetRootDir(const std::string& value);
+  const std::vector<std::string>& FilesList() const { return files_list_; }
+  void SetFilesList(const std::vector<std::string>& patterns) { files_list_ = patterns; }
+
+  TZipSortMode SortMode = ByNone;
+  bool RecreateDirs = false;
+  TUZOverwriteMode OverwriteMode = Prompt;
+  bool DoAll = false;
+  TIncompleteZipMode IncompleteZipMode = izAssumeMulti;
+  bool KeepZipOpen = false;
+  bool DoProcessMessages = true;
+  bool RetainAttributes = true;
+
+  virtual bool CheckDiskLabels() const { return check_disk_labels_; }
+  virtual void SetCheckDiskLabels(bool value) { check_disk_labels_ = value; }
+  virtual int MultiMode() const { return multi_mode_; }
+  virtual void SetMultiMode(int value) { multi_mode_ = value; }
+
+  // --- events (called only when assigned)
+  TStartUnzipInfo OnStartUnZipInfo;
+  TFilePercentDone OnFilePercentDone;
+  TTotalPercentDone OnTotalPercentDone;
+  TStartUnZipEvent OnStartUnZip;
+  TEndUnZipEvent OnEndUnZip;
+  TPromptForOverwrite OnPromptForOverwrite;
+  TSkippingFile OnSkippingFile;
+  TBadPassword OnBadPassword;
+  TBadCRC OnBadCRC;
+  TIncompleteZip OnInCompleteZip;
+  TGetNextDisk OnGetNextDisk;
+
+  // --- public
+  std::string Password;
+  // Decoded bytes go nowhere: every entry is decoded and judged, and no file is made.
+  bool TestOnly = false;
+
+  int UnZip();
+  int Count() const;
+  std::string Filename(int index) const;
+  std::string FullName(int index) const;
+  std::string FileComment(int index);
+  std::string ZipComment();
+  // The entry at `index` of the indexed list (for listings).
+  const TZipHeaderInfo& Entry(int index) const;
+
+  void DefaultGetNextDisk(TUnZipper* sender, int next_disk, std::string& fname);
+
+  // --- directory internals used by the extraction
+  void OpenZip();
+  void CloseZip();
+  void ClearZip();
+  void ApplySortMode(TZipSortMode mode);
+  TStream* LoadDisk(int number);
+
+ private:
+  class EntryInput;
+  class EntryOutput;
+
+  void ReadZip();
+  bool ScanLocalHeaders();
+  bool DiskLabelMatches(int number) const;
+  void ReleaseLists();
+  const TZipHeaderInfo& CheckedEntry(int index) const;
+  template <typename ReadFn>
+  std::string WithArchive(ReadFn read);
+
+  int ExtractionPass();
+  void ExtractEntry(int index);
+  std::string DestinationDir() const;
+  bool PasswordAccepted(int index);
+  void Skip(TSkipReason reason, int index);
+  void Decode();
+  void CopyStored();
+  // Reads exactly n bytes, going on to the next disk of a set; EFatalUnzipError otherwise.
+  void ReadAcrossDisks(uint8_t* buffer, int32_t n);
+  void CrcVerdict(int index, const std::string& path);
+
+  std::string zip_name_;
+  std::string dest_dir_;
+  std::string root_dir_;
+  std::vector<std::string> files_list_;
+  bool check_disk_labels_ = true;
+  int multi_mode_ = 0;
+
+  std::unique_ptr<TSortedZip> entry_list_;
+  std::unique_ptr<TSortedZip> sorted_view_;  // the indexed list when SortMode is not ByNone
+  TSortedZip* sorted_list_ = nullptr;        // entry_list_ or sorted_view_
+  TEndCentral end_central_;
+  std::unique_ptr<TLFNFileStream> archive_stream_;
+  uint32_t archive_date_ = 0;
+  bool local_scan_used_ = false;
+  int current_disk_ = 0;
+
+  TZipHeaderInfo current_entry_;
+  int files_extracted_ = 0;
+  bool retry_entry_ = false;
+  int64_t total_bytes_ = 0;
+  int64_t bytes_done_ = 0;
+  std::unique_ptr<DecodeContext> decode_context_;
+  ZipCrypto keys_;
+};

@@ -1,0 +1,265 @@
+// ExtractEntry: one entry of the open archive to one file — local header, destination,
+// overwrite policy, password, decoding through the 16000-byte output buffer, attributes and
+// date, and the CRC verdict.
+#include <algorithm>
+
+#include "archive/UnZipper.h"
+#include "archive/helpers.h"
+#include "decode/decoders.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+// A stored path with a ".." component (either separator) would reach outside DestDir.
+bool ClimbsOut(const std::string& stored_path) {
+  size_t start = 0;
+  while (start <= stored_path.size()) {
+    const size_t end = std::min(stored_path.find_first_of("\\/", start), stored_path.size());
+    if (stored_path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Raw compressed bytes of the current entry: read in blocks of at most 16000, continued on
+// the next disk of a set, decrypted.
+class TUnZipper::EntryInput : public DecodeInput {
+ public:
+  explicit EntryInput(TUnZipper& zip) : zip_(zip) {}
+
+  uint16_t Refill(uint8_t* buffer) override {
+    if (zip_.DoProcessMessages) ui::Dialogs().ProcessMessages();
+    TZipHeaderInfo& entry = zip_.current_entry_;
+    const int32_t n = std::clamp<int32_t>(entry.CompressedSize, 0, DecodeContext::kBlockSize);
+    entry.CompressedSize -= n;
+    zip_.ReadAcrossDisks(buffer, n);
+    if (entry.Encrypted()) zip_.keys_.DecryptBuffer(buffer, static_cast<size_t>(n));
+    return static_cast<uint16_t>(n);
+  }
+
+ private:
+  TUnZipper& zip_;
+};
+
+// Decoded blocks go to the output file (or nowhere, when testing), then the percent events.
+class TUnZipper::EntryOutput : public DecodeOutput {
+ public:
+  EntryOutput(TUnZipper& zip, TStream* file) : zip_(zip), file_(file) {}
+
+  void Deliver(const uint8_t* data, uint32_t n, int32_t written) override {
+    if (file_ != nullptr) file_->Write(data, static_cast<int32_t>(n));
+    if (zip_.OnFilePercentDone) {
+      zip_.OnFilePercentDone(&zip_, Percent(zip_.current_entry_.UncompressedSize, written));
+    }
+    if (zip_.OnTotalPercentDone) {
+      zip_.bytes_done_ += n;
+      zip_.OnTotalPercentDone(&zip_, Percent64(zip_.total_bytes_, zip_.bytes_done_));
+    }
+  }
+
+ private:
+  TUnZipper& zip_;
+  TStream* file_;
+};
+
+void TUnZipper::ReadAcrossDisks(uint8_t* buffer, int32_t n) {
+  int32_t got = std::max(archive_stream_->Read(buffer, n), 0);
+  while (got < n) {
+    if (end_central_.ThisDisk == 0 || !OnGetNextDisk) {
+      throw EFatalUnzipError("Premature end of file reached");
+    }
+    TStream* next = LoadDisk(current_disk_ + 2);
+    got += std::max(next->Read(buffer + got, n - got), 0);
+  }
+}
+
+std::string TUnZipper::DestinationDir() const {
+  const std::string& directory = current_entry_.Directory();
+  if (!RecreateDirs || directory.empty()) return dest_dir_ + "\\";
+  std::string d = directory;
+  if (!root_dir_.empty() && d.size() >= root_dir_.size() &&
+      platform::CompareTextLocale(d.substr(0, root_dir_.size()), root_dir_) == 0) {
+    d.erase(0, root_dir_.size());
+  }
+  if (d.empty() || (d[0] != '\\' && (d.size() < 2 || d[1] != ':'))) return dest_dir_ + "\\" + d;
+  if (dest_dir_.empty()) return d;
+  if (d[0] == '\\') return dest_dir_ + d;
+  return dest_dir_ + d.substr(2);
+}
+
+void TUnZipper::Skip(TSkipReason reason, int index) {
+  if (OnSkippingFile) {
+    OnSkippingFile(this, reason, current_entry_.Directory() + current_entry_.Filename(), index);
+  }
+  --files_extracted_;
+}
+
+bool TUnZipper::PasswordAccepted(int index) {
+  const auto check_byte = static_cast<uint8_t>(current_entry_.HasDescriptor()
+                                                   ? (current_entry_.FileDateTime >> 8) & 0xFF
+                                                   : current_entry_.CRC32 >> 24);
+  for (;;) {
+    uint8_t header[ZipCrypto::kHeaderSize] = {};
+    archive_stream_->Read(header, ZipCrypto::kHeaderSize);
+    current_entry_.CompressedSize -= ZipCrypto::kHeaderSize;
+    if (keys_.DecryptHeader(Password, header) == check_byte) return true;
+    if (!OnBadPassword) return false;
+    std::string new_password = Password;
+    OnBadPassword(this, index, new_password);
+    if (new_password == Password) return false;
+    Password = new_password;
+    archive_stream_->Seek(-ZipCrypto::kHeaderSize, 1);
+    current_entry_.CompressedSize += ZipCrypto::kHeaderSize;
+  }
+}
+
+void TUnZipper::ExtractEntry(int index) {
+  retry_entry_ = false;
+  current_entry_.Assign(*sorted_list_->Entry(index));
+  TZipHeaderInfo& entry = current_entry_;
+
+  if (ClimbsOut(entry.Directory() + entry.Filename())) {
+    Skip(srFileOpenError, index);
+    return;
+  }
+
+  if (!entry.Filename().empty()) {
+    if (end_central_.ThisDisk != 0 && entry.DiskNumberStart != current_disk_) {
+      LoadDisk(entry.DiskNumberStart + 1);
+    }
+    archive_stream_->Seek(entry.LocalHeaderOffset, 0);
+    uint8_t local[kLocalHeaderSize] = {};
+    archive_stream_->Read(local, kLocalHeaderSize);
+    archive_stream_->Seek(GetU16(local + 26) + GetU16(local + 28), 1);
+  }
+
+  const std::string dir_path = DestinationDir();
+  if (!TestOnly && RecreateDirs && !entry.Directory().empty() &&
+      !platform::Files().DirExists(dir_path)) {
+    platform::ForceDirectories(dir_path);
+  }
+  if (entry.Filename().empty()) {
+    bool ignored = false;
+    if (RecreateDirs && OnStartUnZip) OnStartUnZip(this, index, dir_path, ignored);
+    return;
+  }
+
+  std::string path = dir_path + entry.Filename();
+  if (entry.Encrypted() && !PasswordAccepted(index)) {
+    Skip(srBadPassword, index);
+    return;
+  }
+
+  if (!TestOnly && OverwriteMode != Always && platform::Files().FileExists(path)) {
+    bool overwrite = false;
+    if (OverwriteMode == Prompt) {
+      if (OnPromptForOverwrite) {
+        OnPromptForOverwrite(this, overwrite, index, path);
+      } else {
+        overwrite = ui::Dialogs().ShowMessage({"File Exists Alert",
+                                               "Replace existing file " + Filename(index) + "?",
+                                               ui::DialogKind::Confirmation,
+                                               ui::mbYes | ui::mbNo}) == ui::mrYes;
+      }
+    }
+    if (!overwrite) {
+      Skip(srNoOverwrite, index);
+      return;
+    }
+  }
+
+  // The handler may abandon the entry: asked before the file is created, so an earlier file
+  // at the path keeps its contents and no empty file appears.
+  bool skip = false;
+  if (OnStartUnZip) OnStartUnZip(this, index, path, skip);
+  if (skip) return;
+
+  bool finished = false;
+  {
+    std::unique_ptr<TLFNFileStream> file;
+    if (!TestOnly) file = std::make_unique<TLFNFileStream>(path, platform::FileMode::Create);
+    EntryInput input(*this);
+    EntryOutput output(*this, file.get());
+    decode_context_->StartEntry(&input, &output, entry.CompressedSize, entry.UncompressedSize);
+    try {
+      Decode();
+    } catch (const EBiggerThanUncompressed&) {
+    }
+    finished = true;
+  }
+  if (finished && !TestOnly) {
+    if (RetainAttributes) platform::Files().SetAttributes(path, entry.ExternalAttributes);
+    platform::Files().SetDosDateTime(path, entry.FileDateTime);
+  }
+  CrcVerdict(index, path);
+}
+
+void TUnZipper::Decode() {
+  DecodeContext& ctx = *decode_context_;
+  switch (current_entry_.CompressionMethod) {
+    case 0:
+      CopyStored();
+      break;
+    case 1:
+      Unshrink(ctx);
+      break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      Unreduce(ctx, current_entry_.CompressionMethod - 1);
+      break;
+    case 6:
+      Explode(ctx, current_entry_.Flags, current_entry_.CompressedSize);
+      break;
+    case 8:
+      Inflate(ctx);
+      break;
+    default:
+      ui::Dialogs().ShowMessage(
+          {"Zip Error", "Unknown Compression Method", ui::DialogKind::Error, ui::mbOK});
+  }
+}
+
+void TUnZipper::CopyStored() {
+  DecodeContext& ctx = *decode_context_;
+  TZipHeaderInfo& entry = current_entry_;
+  while (entry.CompressedSize > 0) {
+    const int32_t n = std::min<int32_t>(entry.CompressedSize, DecodeContext::kBlockSize);
+    ReadAcrossDisks(ctx.OutputBuffer.get(), n);
+    if (entry.Encrypted()) keys_.DecryptBuffer(ctx.OutputBuffer.get(), static_cast<size_t>(n));
+    entry.CompressedSize -= n;
+    ctx.OutputCount = static_cast<uint16_t>(n);
+    ctx.FlushOutput();
+  }
+}
+
+void TUnZipper::CrcVerdict(int index, const std::string& path) {
+  const uint32_t crc = ~decode_context_->RunningCRC;
+  if (crc == current_entry_.CRC32) {
+    if (OnEndUnZip) OnEndUnZip(this, index, path);
+    return;
+  }
+  if (current_entry_.Encrypted()) {
+    if (OnBadPassword) {
+      std::string new_password = Password;
+      OnBadPassword(this, index, new_password);
+      if (new_password != Password) {
+        Password = new_password;
+        retry_entry_ = true;
+      }
+    }
+    if (!retry_entry_ && OnSkippingFile) {
+      OnSkippingFile(this, srBadPassword, current_entry_.Directory() + current_entry_.Filename(),
+                     index);
+    }
+  } else if (OnBadCRC) {
+    OnBadCRC(this, crc, current_entry_.CRC32, index);
+  }
+  if (!TestOnly) platform::Files().Erase(path);
+  if (!retry_entry_) --files_extracted_;
+}

@@ -1,0 +1,68 @@
+// UnZip: selects the entries, announces the run and extracts them one by one.
+#include "archive/UnZipper.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+int TUnZipper::UnZip() {
+  OpenZip();
+  const int result = ExtractionPass();
+  CloseZip();
+  return result;
+}
+
+int TUnZipper::ExtractionPass() {
+  decode_context_ = std::make_unique<DecodeContext>();
+  if (!dest_dir_.empty() && !TestOnly && !platform::Files().DirExists(dest_dir_)) {
+    platform::ForceDirectories(dest_dir_);
+  }
+  // A disk set is read in archive order, so that each disk is asked for at most once.
+  const TZipSortMode saved_mode = SortMode;
+  const bool switched = end_central_.ThisDisk != 0 && SortMode != ByNone;
+  if (switched) ApplySortMode(ByNone);
+  struct Cleanup {
+    TUnZipper* zip;
+    bool switched;
+    TZipSortMode mode;
+    ~Cleanup() {
+      zip->decode_context_.reset();
+      if (switched) zip->ApplySortMode(mode);
+    }
+  } cleanup{this, switched, saved_mode};
+
+  total_bytes_ = 0;
+  bytes_done_ = 0;
+  files_extracted_ = Count();
+  for (int i = 0; i < Count(); ++i) {
+    TZipHeaderInfo& e = *sorted_list_->Entry(i);
+    e.Selected = DoAll;
+    if (e.Filename().empty() && !RecreateDirs) {
+      e.Selected = false;
+      --files_extracted_;
+      continue;
+    }
+    const std::string name = platform::AsciiLower(e.Directory() + e.Filename());
+    for (const std::string& pattern : files_list_) {
+      if (IsMatch(pattern, name)) {
+        e.Selected = true;
+        break;
+      }
+    }
+    if (e.Selected) {
+      total_bytes_ += e.UncompressedSize;
+    } else {
+      --files_extracted_;
+    }
+  }
+
+  bool stop_now = false;
+  if (OnStartUnZipInfo) OnStartUnZipInfo(this, files_extracted_, total_bytes_, stop_now);
+  if (files_extracted_ > 0 && !stop_now) {
+    for (int i = 0; i < Count(); ++i) {
+      if (!DoAll && !sorted_list_->Entry(i)->Selected) continue;
+      do {
+        ExtractEntry(i);
+      } while (retry_entry_);
+    }
+  }
+  return files_extracted_;
+}

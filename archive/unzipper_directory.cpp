@@ -1,0 +1,322 @@
+// The directory side of TUnZipper: naming the archive, reading its central directory (or
+// rebuilding it from local headers), disk sets, sort orders and comments.
+#include <algorithm>
+#include <cstdio>
+
+#include "archive/UnZipper.h"
+#include "archive/helpers.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const auto cut = path.find_last_of("\\:");
+  return cut == std::string::npos ? "" : path.substr(0, cut + 1);
+}
+
+std::string ExtensionOf(const std::string& path) {
+  const auto dot = path.find_last_of(".\\:");
+  return dot != std::string::npos && path[dot] == '.' ? path.substr(dot) : "";
+}
+
+std::string ThreeDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%3.3d", n);
+  return buf;
+}
+
+}  // namespace
+
+void TUnZipper::SetZipName(const std::string& value) {
+  if (platform::CompareTextLocale(value, zip_name_) == 0) return;
+  std::string name = value;
+  if (!value.empty() && value.back() == '?') {
+    const std::string dir = DirectoryOf(value.substr(0, value.size() - 1));
+    const auto chosen = ui::Dialogs().OpenFile(
+        {"Open a Zip File",
+         "Zip Files (*.ZIP)|*.zip|SFX Files (*.EXE)|*.exe|Jar Files (*.JAR)|*.jar|All Files (*.*)|*.*",
+         !dir.empty() && platform::Files().DirExists(dir) ? dir : "C:\\"});
+    if (!chosen) throw EUserCanceled("User canceled setting zip file name.");
+    name = *chosen;
+  }
+  zip_name_ = name;
+  ReleaseLists();
+  archive_date_ = 0;
+  end_central_.Clear();
+  archive_stream_.reset();
+  local_scan_used_ = false;
+}
+
+void TUnZipper::ReleaseLists() {
+  sorted_view_.reset();
+  sorted_list_ = nullptr;
+  entry_list_.reset();
+}
+
+void TUnZipper::OpenZip() {
+  if (!archive_stream_) {
+    archive_stream_ = std::make_unique<TLFNFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
+  }
+  if (!entry_list_ || archive_stream_->DosDateTime() != archive_date_) ReadZip();
+}
+
+void TUnZipper::CloseZip() {
+  if (!KeepZipOpen) archive_stream_.reset();
+}
+
+void TUnZipper::ClearZip() {
+  archive_stream_.reset();
+  ReleaseLists();
+  end_central_.Clear();
+  local_scan_used_ = false;
+  archive_date_ = 0;
+  SetMultiMode(0);
+  zip_name_.clear();
+}
+
+void TUnZipper::ReadZip() {
+  archive_date_ = archive_stream_->DosDateTime();
+  ReleaseLists();
+  bool scanned = false;
+  const auto scan_or_fail = [this, &scanned] {
+    ui::Dialogs().SetBusyCursor(true);
+    const bool found = ScanLocalHeaders();
+    ui::Dialogs().SetBusyCursor(false);
+    if (!found) {
+      ClearZip();
+      throw EBadZipFile("Not a valid zip file!");
+    }
+    scanned = true;
+  };
+
+  if (end_central_.FindEndCentral(*archive_stream_)) {
+    current_disk_ = end_central_.ThisDisk;
+    if (end_central_.ThisDisk == 0) {
+      SetMultiMode(0);
+    } else {
+      const std::string root = platform::AsciiUpper(zip_name_.substr(0, 3));
+      const bool removable = root.size() > 1 && root[1] == ':' &&
+                             platform::Files().DriveType(root) == platform::kDriveRemovable;
+      SetMultiMode(removable ? 1 : 2);
+    }
+    if (end_central_.TotalEntries > 0) {
+      if (MultiMode() != 0 && end_central_.CentralDirDisk != current_disk_) {
+        LoadDisk(end_central_.CentralDirDisk + 1);
+      }
+      archive_stream_->Seek(end_central_.CentralDirOffset, 0);
+      uint8_t sig[4] = {};
+      if (archive_stream_->Read(sig, 4) == 4 && GetU32(sig) == kCentralSignature) {
+        archive_stream_->Seek(-4, 1);
+      } else {
+        scan_or_fail();
+      }
+    }
+  } else {
+    if (OnInCompleteZip) OnInCompleteZip(this, IncompleteZipMode);
+    if (IncompleteZipMode == izAssumeMulti) {
+      ClearZip();
+      throw EIncompleteZip("Incomplete Zip File");
+    }
+    scan_or_fail();
+  }
+
+  if (!scanned) {
+    entry_list_ = std::make_unique<TSortedZip>(TSortedObjectList::kError, true);
+    sorted_list_ = entry_list_.get();
+  }
+  const bool continue_on_next_disk = !scanned && MultiMode() != 0;
+  const auto next_disk = [this]() -> TStream* { return LoadDisk(current_disk_ + 2); };
+  for (int i = 0; i < end_central_.TotalEntries; ++i) {
+    auto entry = std::make_unique<TZipHeaderInfo>();
+    TStream* stream = archive_stream_.get();
+    const bool read = entry->ReadCentralHeader(
+        stream, continue_on_next_disk ? std::function<TStream*()>(next_disk) : nullptr);
+    if (!scanned) {
+      TZipHeaderInfo* added = entry.get();
+      entry_list_->Add(entry.release());
+      if (end_central_.ThisDisk > 0 && added->HasComment()) FileComment(entry_list_->IndexOf(added));
+    } else if (read) {
+      int32_t at = 0;
+      if (entry_list_->Search(entry.get(), at)) {
+        TZipHeaderInfo* target = entry_list_->Entry(at);
+        const uint32_t own_offset = target->LocalHeaderOffset;
+        target->Assign(*entry);
+        target->LocalHeaderOffset = own_offset;
+      }
+    }
+  }
+  if (end_central_.ThisDisk > 0 && end_central_.ZipCommentLength > 0) {
+    if (end_central_.ThisDisk != current_disk_) LoadDisk(end_central_.ThisDisk + 1);
+    ZipComment();
+  }
+  current_disk_ = end_central_.ThisDisk;
+  ApplySortMode(SortMode);
+}
+
+bool TUnZipper::ScanLocalHeaders() {
+  local_scan_used_ = true;
+  ReleaseLists();
+  TLFNFileStream& s = *archive_stream_;
+  s.Seek(ExtensionOf(zip_name_) == ".EXE" ? 14000 : 0, 0);
+  // Looks for "PK\3\4"; a byte that breaks the run is examined again as a first byte.
+  static constexpr uint8_t kSig[4] = {0x50, 0x4B, 0x03, 0x04};
+  int matched = 0;
+  uint32_t idle = 0;
+  uint8_t b = 0;
+  while (matched < 4) {
+    if (s.Read(&b, 1) != 1) return false;
+    if (b == kSig[matched]) {
+      ++matched;
+    } else {
+      matched = b == kSig[0] ? 1 : 0;
+      if (matched == 0 && ++idle % 10240 == 0 && DoProcessMessages) {
+        ui::Dialogs().ProcessMessages();
+      }
+    }
+  }
+  s.Seek(-4, 1);
+  entry_list_ = std::make_unique<TSortedZip>(TSortedObjectList::kError, true);
+  sorted_list_ = entry_list_.get();
+  for (;;) {
+    auto entry = std::make_unique<TZipHeaderInfo>();
+    if (!entry->ReadLocalHeader(s)) break;
+    const int64_t skip = static_cast<int64_t>(static_cast<uint32_t>(entry->CompressedSize)) +
+                         entry->ExtraFieldLength + (entry->HasDescriptor() ? 16 : 0);
+    entry_list_->Add(entry.release());
+    s.Seek(skip, 1);
+  }
+  end_central_.ThisDisk = 0;
+  current_disk_ = 0;
+  end_central_.CentralDirOffset = static_cast<uint32_t>(s.Position());
+  end_central_.TotalEntries = static_cast<uint16_t>(entry_list_->Count());
+  return true;
+}
+
+bool TUnZipper::DiskLabelMatches(int number) const {
+  if (MultiMode() != 1) return true;
+  std::string label = VolumeLabel(platform::AsciiUpper(zip_name_.substr(0, 3)));
+  if (label.size() > 11) label.resize(11);
+  const std::string suffix = ThreeDigits(number);
+  return label.size() >= suffix.size() && label.compare(label.size() - 3, 3, suffix) == 0;
+}
+
+TStream* TUnZipper::LoadDisk(int number) {
+  archive_stream_.reset();
+  std::string name = zip_name_;
+  for (;;) {
+    OnGetNextDisk(this, number, name);
+    if (CheckDiskLabels() && !name.empty() && !DiskLabelMatches(number)) continue;
+    if (name.empty()) throw EUserCanceled("User canceled loading new disk.");
+    if (platform::Files().FileExists(name)) break;
+  }
+  archive_stream_ = std::make_unique<TLFNFileStream>(name, platform::FileMode::Read);
+  current_disk_ = number - 1;
+  archive_date_ = archive_stream_->DosDateTime();
+  zip_name_ = name;
+  return archive_stream_.get();
+}
+
+void TUnZipper::DefaultGetNextDisk(TUnZipper*, int next_disk, std::string& fname) {
+  if (MultiMode() == 1) {
+    ui::Dialogs().SetBusyCursor(false);
+    const int answer = ui::Dialogs().ShowMessage(
+        {"", "Please insert disk " + std::to_string(next_disk) + " of the multi-disk set.",
+         ui::DialogKind::Confirmation, ui::mbOK | ui::mbCancel});
+    if (answer == ui::mrCancel) fname.clear();
+    ui::Dialogs().SetBusyCursor(true);
+  } else {
+    const auto dot = fname.find_last_of(".\\:");
+    const std::string stem = dot != std::string::npos && fname[dot] == '.' ? fname.substr(0, dot)
+                                                                            : fname;
+    fname = stem + "." + ThreeDigits(next_disk);
+  }
+}
+
+void TUnZipper::ApplySortMode(TZipSortMode mode) {
+  sorted_view_.reset();
+  if (mode == ByNone || !entry_list_) {
+    sorted_list_ = entry_list_.get();
+  } else {
+    sorted_view_ = std::make_unique<TSortedZip>(TSortedObjectList::kAccept, false);
+    sorted_view_->SortMode = mode;
+    for (int32_t i = 0; i < entry_list_->Count(); ++i) sorted_view_->Add(entry_list_->Get(i));
+    sorted_list_ = sorted_view_.get();
+  }
+  SortMode = mode;
+}
+
+int TUnZipper::Count() const { return entry_list_ ? entry_list_->Count() : 0; }
+
+const TZipHeaderInfo& TUnZipper::CheckedEntry(int index) const {
+  if (index < 0 || index >= Count()) {
+    throw EListError("Index " + std::to_string(index) + " is out of range");
+  }
+  return *sorted_list_->Entry(index);
+}
+
+const TZipHeaderInfo& TUnZipper::Entry(int index) const { return CheckedEntry(index); }
+
+std::string TUnZipper::Filename(int index) const { return CheckedEntry(index).Filename(); }
+
+std::string TUnZipper::FullName(int index) const {
+  const TZipHeaderInfo& e = CheckedEntry(index);
+  return e.Directory() + e.Filename();
+}
+
+namespace {
+// Reads `length` bytes at the stream's position; fewer when the file ends first.
+std::string ReadText(TStream& stream, size_t length) {
+  std::string text(length, '\0');
+  const int32_t n = stream.Read(text.data(), static_cast<int32_t>(length));
+  text.resize(static_cast<size_t>(std::max(n, 0)));
+  return text;
+}
+}  // namespace
+
+// Comments are read on demand. While the archive is open (the directory is being read, or
+// KeepZipOpen holds it) the open stream serves and stays where it was.
+template <typename ReadFn>
+std::string TUnZipper::WithArchive(ReadFn read) {
+  const bool was_open = archive_stream_ != nullptr;
+  struct Closer {
+    TUnZipper* zip;
+    bool keep;
+    ~Closer() {
+      if (!keep) zip->CloseZip();
+    }
+  } closer{this, was_open};
+  if (!was_open) OpenZip();
+  const int64_t resume = archive_stream_->Position();
+  std::string text = read(*archive_stream_);
+  archive_stream_->Seek(resume, 0);
+  return text;
+}
+
+std::string TUnZipper::FileComment(int index) {
+  CheckedEntry(index);
+  TZipHeaderInfo& entry = *sorted_list_->Entry(index);
+  if (!entry.HasComment()) return "";
+  if (!entry.FileComment) {
+    entry.FileComment = WithArchive([&entry](TStream& s) {
+      s.Seek(entry.CentralHeaderOffset, 0);
+      uint8_t h[kCentralHeaderSize];
+      if (s.Read(h, kCentralHeaderSize) != kCentralHeaderSize) return std::string();
+      s.Seek(GetU16(h + 28) + GetU16(h + 30), 1);
+      return ReadText(s, GetU16(h + 32));
+    });
+  }
+  return *entry.FileComment;
+}
+
+std::string TUnZipper::ZipComment() {
+  if (end_central_.ZipCommentLength == 0) return "";
+  if (!end_central_.ZipComment) {
+    end_central_.ZipComment = WithArchive([this](TStream& s) {
+      s.Seek(end_central_.ZipCommentPos, 0);
+      return ReadText(s, end_central_.ZipCommentLength);
+    });
+  }
+  return *end_central_.ZipComment;
+}
