@@ -1,0 +1,140 @@
+#include "decode/huffman_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+namespace {
+
+constexpr unsigned kMaxCodeLength = 16;
+
+constexpr uint32_t Mask(unsigned n) {
+  return (1u << n) - 1;
+}
+
+// The next canonical code of the same length, in the bit-reversed (arrival) order: adds 1
+// at the code's first bit and carries towards its last.
+uint32_t NextReversed(uint32_t rev, unsigned length) {
+  uint32_t bit = 1u << (length - 1);
+  while ((rev & bit) != 0) bit >>= 1;
+  return bit != 0 ? (rev & (bit - 1)) + bit : 0;
+}
+
+}  // namespace
+
+void FreeTables(LookupTable& table) {
+  table.entries_ = {};
+}
+
+int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
+                const uint8_t* extras, LookupTable& table, unsigned& bits) {
+  FreeTables(table);
+  std::array<uint32_t, kMaxCodeLength + 1> count{};
+  for (unsigned i = 0; i < n; ++i) ++count[lengths[i]];
+  if (count[0] == n) {
+    bits = 0;
+    return kTablesComplete;
+  }
+  unsigned kmin = 1;
+  while (count[kmin] == 0) ++kmin;
+  unsigned kmax = kMaxCodeLength;
+  while (count[kmax] == 0) --kmax;
+  const unsigned l = std::clamp(bits, kmin, kmax);
+  bits = l;
+
+  // Kraft check, one code length at a time: y counts the free codes of the current length.
+  int32_t y = 1 << kmin;
+  for (unsigned k = kmin; k < kmax; ++k) {
+    y -= static_cast<int32_t>(count[k]);
+    if (y < 0) return kTablesOversubscribed;
+    y *= 2;
+  }
+  y -= static_cast<int32_t>(count[kmax]);
+  if (y < 0) return kTablesOversubscribed;
+  // The codes nobody uses become invalid entries of the longest length.
+  count[kmax] += static_cast<uint32_t>(y);
+  const int status = (y != 0 && kmax != 1) ? kTablesIncomplete : kTablesComplete;
+
+  try {
+    // Symbols by length, then by value: the canonical order of code assignment.
+    std::array<uint32_t, kMaxCodeLength + 2> next{};
+    for (unsigned k = 1; k <= kMaxCodeLength; ++k) next[k + 1] = next[k] + count[k];
+    std::vector<uint16_t> sorted(n);
+    for (unsigned i = 0; i < n; ++i) {
+      if (lengths[i] != 0) sorted[next[lengths[i]]++] = static_cast<uint16_t>(i);
+    }
+    const unsigned used = n - count[0];
+
+    std::vector<LookupEntry>& out = table.entries_;
+    out.reserve(size_t{1} << l);
+    struct Level {
+      uint32_t offset;  // first entry in `out`
+      uint32_t prefix;  // the code bits the levels above resolved
+      unsigned width;   // index bits
+    };
+    std::array<Level, kMaxCodeLength + 1> levels{};
+    int h = -1;                    // current level
+    int w = -static_cast<int>(l);  // code bits resolved above the current level
+    uint32_t rev = 0;              // current code, bit-reversed
+    unsigned p = 0;                // next symbol of `sorted`
+    for (unsigned k = kmin; k <= kmax; ++k) {
+      for (uint32_t a = count[k]; a > 0; --a) {
+        // Back to the level whose table this code's prefix leads to.
+        while (h > 0 && (rev & Mask(static_cast<unsigned>(w))) != levels[h].prefix) {
+          --h;
+          w -= static_cast<int>(l);
+        }
+        // Open tables until the code fits in the current one.
+        while (static_cast<int>(k) > w + static_cast<int>(l)) {
+          ++h;
+          w += static_cast<int>(l);
+          const auto uw = static_cast<unsigned>(w);
+          const unsigned z = std::min(kmax - uw, l);
+          unsigned j = std::min(k - uw, z);
+          if (h == 0) {
+            j = l;
+          } else if (j < z && (1u << j) > a) {
+            // Widen the table while the codes of the next lengths cannot fill it, so that
+            // it resolves them without a further level.
+            uint32_t f = (1u << j) - a;
+            unsigned length = k;
+            while (++j < z) {
+              f *= 2;
+              if (f <= count[++length]) break;
+              f -= count[length];
+            }
+          }
+          const auto offset = static_cast<uint32_t>(out.size());
+          out.resize(out.size() + (size_t{1} << j));
+          levels[h] = {offset, rev & Mask(uw), j};
+          if (h > 0) {
+            LookupEntry& link = out[levels[h - 1].offset + ((rev >> (uw - l)) & Mask(l))];
+            link = {static_cast<uint8_t>(LookupEntry::kLiteral + j), static_cast<uint8_t>(l), 0,
+                    offset};
+          }
+        }
+        const auto uw = static_cast<unsigned>(w);
+        LookupEntry entry{LookupEntry::kInvalid, static_cast<uint8_t>(k - uw), 0, 0};
+        if (p < used) {
+          const uint16_t symbol = sorted[p++];
+          if (symbol < s) {
+            entry.Op = symbol < 256 ? LookupEntry::kLiteral : LookupEntry::kEndOfBlock;
+            entry.Value = symbol;
+          } else {
+            entry.Op = extras[symbol - s];
+            entry.Value = bases[symbol - s];
+          }
+        }
+        const Level& level = levels[h];
+        for (uint32_t i = rev >> uw; i < (1u << level.width); i += 1u << (k - uw)) {
+          out[level.offset + i] = entry;
+        }
+        rev = NextReversed(rev, k);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    FreeTables(table);
+    return kTablesOutOfMemory;
+  }
+  return status;
+}
