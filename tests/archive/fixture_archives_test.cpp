@@ -1,0 +1,123 @@
+// Every fixture archive made by an independent tool extracts as its manifest says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "archive/UnZipper.h"
+#include "platform/file_system.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sha256.h"
+
+namespace {
+
+// Methods whose decoders are in place; rows of the others are left for their decoders.
+const std::set<int> kDecodedMethods = {0};
+
+struct Outcome {
+  std::string kind;  // ok, bad-crc, bad-password, skipped
+  std::string path;
+};
+
+struct ExtractionRun {
+  std::map<std::string, Outcome> outcomes;  // by reader name
+  std::string error;                        // exception message, if UnZip failed
+  int result = -1;
+};
+
+ExtractionRun Extract(const std::string& archive, const std::string& password, const std::string& dest) {
+  ExtractionRun run;
+  TUnZipper zip;
+  zip.SetDestDir(dest);
+  zip.SetZipName(FixturesDir() + "/" + archive);
+  zip.Password = password;
+  zip.DoAll = true;
+  zip.RecreateDirs = true;
+  zip.OverwriteMode = Always;
+  zip.OnEndUnZip = [&](TUnZipper* z, int i, const std::string& path) {
+    run.outcomes[z->FullName(i)] = {"ok", path};
+  };
+  zip.OnBadCRC = [&](TUnZipper* z, uint32_t, uint32_t, int i) {
+    run.outcomes[z->FullName(i)] = {"bad-crc", ""};
+  };
+  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string& name, int) {
+    run.outcomes[name] = {reason == srBadPassword ? "bad-password" : "skipped", ""};
+  };
+  try {
+    run.result = zip.UnZip();
+  } catch (const std::exception& e) {
+    run.error = e.what();
+  }
+  return run;
+}
+
+std::string FileContent(const std::string& path) {
+  auto f = platform::Files().Open(path, platform::FileMode::Read);
+  std::string data(static_cast<size_t>(f->Size()), '\0');
+  f->Read(data.data(), static_cast<int32_t>(data.size()));
+  return data;
+}
+
+std::set<std::filesystem::path> Tree(const std::filesystem::path& root) {
+  std::set<std::filesystem::path> all;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) all.insert(e.path());
+  return all;
+}
+
+TEST(FixtureArchives, EveryRowGivesItsOutcome) {
+  if (FixturesDir().empty()) GTEST_SKIP() << "no fixtures folder";
+  std::map<std::pair<std::string, std::string>, std::vector<ManifestRow>> groups;
+  for (const auto& row : ReadManifest()) groups[{row.archive, row.password}].push_back(row);
+
+  for (const auto& [key, rows] : groups) {
+    const auto& [archive, password] = key;
+    SCOPED_TRACE(archive + " password '" + password + "'");
+    ScratchDir scratch;
+    const std::string dest = scratch.str() + "/out";
+    const ExtractionRun run = Extract(archive, password, dest);
+    // Two central records naming one local header make the whole directory unreadable.
+    const bool duplicate_offsets = std::any_of(rows.begin(), rows.end(), [](const auto& r) {
+      return r.expected == "error:dup-local-offset";
+    });
+    if (duplicate_offsets) {
+      EXPECT_EQ(run.error, "Duplicate Object index");
+      continue;
+    }
+    for (const auto& row : rows) {
+      if (row.method >= 0 && !kDecodedMethods.count(row.method) &&
+          row.expected != "error:unknown-method") {
+        continue;
+      }
+      SCOPED_TRACE(row.name + " expected " + row.expected);
+      const auto found = run.outcomes.find(ReaderName(row));
+      const std::string kind = found == run.outcomes.end() ? "" : found->second.kind;
+      if (row.expected == "ok") {
+        ASSERT_EQ(kind, "ok") << run.error;
+        EXPECT_EQ(Sha256Hex(FileContent(found->second.path)), row.sha256);
+      } else if (row.expected == "bad-crc" || row.expected == "error:bad-deflate-data" ||
+                 row.expected == "error:unknown-method") {
+        EXPECT_EQ(kind, "bad-crc");
+      } else if (row.expected == "bad-password") {
+        EXPECT_EQ(kind, "bad-password");
+      } else if (row.expected == "error:not-a-zip" ||
+                 row.expected == "error:truncated-no-end-record") {
+        EXPECT_EQ(run.error, "Incomplete Zip File");
+      } else if (row.expected == "error:no-entries") {
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(run.error, "");
+      }
+      if (row.expected != "ok" && row.expected != "dir" && found != run.outcomes.end()) {
+        EXPECT_EQ(found->second.path, "") << "a rejected entry left a file";
+      }
+    }
+    // Whatever the names say, nothing lands outside the destination.
+    for (const auto& p : Tree(scratch.path())) {
+      EXPECT_EQ(p.string().rfind(dest, 0), 0u) << p;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// A fresh directory under the system's temporary directory, removed with its contents.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The path as the zip reader takes it (ANSI code page, no trailing separator).
+  std::string str() const { return path_.string(); }
+  std::string Read(const std::string& relative) const;
+  void Write(const std::string& relative, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};

@@ -1,0 +1,166 @@
+// unzipper: list, test and extract zip archives with the installer's own zip reader.
+//
+//   unzipper -l ARCHIVE
+//   unzipper -t [-P PASSWORD] ARCHIVE
+//   unzipper [-d DIR] [-P PASSWORD] [-o | -n] [-j] ARCHIVE [PATTERN...]
+//
+// Exit status: 0 every selected entry good; 1 some skipped or rejected; 2 the archive could
+// not be read; 3 wrong usage.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "archive/UnZipper.h"
+#include "platform/file_system.h"
+#include "tools/unzipper/console_text.h"
+#include "tools/unzipper/listing.h"
+#include "tools/unzipper/terminal_dialogs.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitUnreadable = 2;
+constexpr int kExitUsage = 3;
+
+const char kUsage[] =
+    "usage: unzipper -l ARCHIVE\n"
+    "       unzipper -t [-P PASSWORD] ARCHIVE\n"
+    "       unzipper [-d DIR] [-P PASSWORD] [-o | -n] [-j] ARCHIVE [PATTERN...]\n"
+    "  -l  list the entries        -t  test every entry, write nothing\n"
+    "  -d  extract into DIR        -P  password of encrypted entries\n"
+    "  -o  replace existing files  -n  never replace (default: ask)\n"
+    "  -j  junk stored directories\n";
+
+struct Options {
+  bool list = false;
+  bool test = false;
+  std::string dest = ".";
+  std::string password;
+  TUZOverwriteMode overwrite = Prompt;
+  bool junk_dirs = false;
+  std::string archive;
+  std::vector<std::string> patterns;
+};
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  bool has_mode_only_list = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = FromCommandLine(argv[++i]);
+      return true;
+    };
+    if (a == "-l") {
+      o.list = has_mode_only_list = true;
+    } else if (a == "-t") {
+      o.test = true;
+    } else if (a == "-d") {
+      if (!value(o.dest)) return false;
+    } else if (a == "-P") {
+      if (!value(o.password)) return false;
+    } else if (a == "-o") {
+      o.overwrite = Always;
+    } else if (a == "-n") {
+      o.overwrite = Never;
+    } else if (a == "-j") {
+      o.junk_dirs = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return false;
+    } else if (o.archive.empty()) {
+      o.archive = FromCommandLine(a);
+    } else {
+      o.patterns.push_back(FromCommandLine(a));
+    }
+  }
+  return !o.archive.empty() && !(o.list && o.test) && !(has_mode_only_list && !o.patterns.empty());
+}
+
+std::string Describe(TSkipReason reason) {
+  switch (reason) {
+    case srBadPassword:
+      return "wrong password";
+    case srNoOverwrite:
+      return "exists, not replaced";
+    case srFileOpenError:
+      return "path leaves the destination, not extracted";
+  }
+  return "skipped";
+}
+
+int Run(const Options& o) {
+  TUnZipper zip;
+  zip.SetZipName(o.archive);
+  if (o.list) {
+    PrintListing(zip, std::cout);
+    return kExitOk;
+  }
+  zip.Password = o.password;
+  zip.TestOnly = o.test;
+  zip.SetDestDir(o.dest);
+  zip.RecreateDirs = !o.junk_dirs;
+  zip.OverwriteMode = o.overwrite;
+  zip.SetFilesList(o.patterns);
+  zip.DoAll = o.patterns.empty();
+
+  const bool progress = isatty(STDERR_FILENO) != 0;
+  int selected = 0;
+  std::string writing;  // the file being written, removed when the archive fails under it
+  zip.OnStartUnZipInfo = [&](TUnZipper*, int files, int64_t, bool&) { selected = files; };
+  zip.OnStartUnZip = [&](TUnZipper* z, int index, const std::string& path, bool&) {
+    if (!z->Filename(index).empty()) writing = path;
+  };
+  zip.OnEndUnZip = [&](TUnZipper* z, int index, const std::string&) {
+    writing.clear();
+    if (o.test) std::cout << "    OK  " << ToConsole(z->FullName(index)) << '\n';
+  };
+  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string& name, int) {
+    std::cerr << (progress ? "\r" : "") << ToConsole(name) << ": " << Describe(reason) << '\n';
+  };
+  zip.OnBadCRC = [&](TUnZipper* z, uint32_t calc, uint32_t stored, int index) {
+    char crcs[64];
+    std::snprintf(crcs, sizeof crcs, "%08x, stored %08x", calc, stored);
+    std::cerr << (progress ? "\r" : "") << ToConsole(z->FullName(index))
+              << ": bad CRC (computed " << crcs << ")\n";
+  };
+  if (progress) {
+    zip.OnTotalPercentDone = [](TUnZipper*, int percent) {
+      std::cerr << '\r' << percent << "% " << std::flush;
+    };
+  }
+  try {
+    const int good = zip.UnZip();
+    if (progress) std::cerr << "\r     \r";
+    if (good < selected) {
+      std::cerr << selected - good << " of " << selected << " entries had problems\n";
+      return kExitProblems;
+    }
+    if (o.test) std::cout << "No errors detected in " << ToConsole(o.archive) << '\n';
+    return kExitOk;
+  } catch (...) {
+    if (!writing.empty()) platform::Files().Erase(writing);
+    throw;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArgs(argc, argv, options)) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  TerminalDialogs dialogs;
+  ui::SetDialogs(&dialogs);
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    std::cerr << "unzipper: " << ToConsole(options.archive) << ": " << ToConsole(e.what()) << '\n';
+    return kExitUnreadable;
+  }
+}
