@@ -1,0 +1,301 @@
+// UnZip and the per-entry pipeline: selection, events, overwrite policy, passwords, the CRC
+// verdict, destinations, and what is never written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "archive/UnZipper.h"
+#include "tests/support/archive_file.h"
+#include "tests/support/zip_builder.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Events {
+  int announced = -1;
+  std::vector<std::string> started, ended, skipped, bad_crc, bad_password;
+};
+
+void Record(TUnZipper& zip, Events& ev) {
+  zip.OnStartUnZipInfo = [&](TUnZipper*, int n, int64_t, bool&) { ev.announced = n; };
+  zip.OnStartUnZip = [&](TUnZipper*, int, const std::string& p, bool&) { ev.started.push_back(p); };
+  zip.OnEndUnZip = [&](TUnZipper* z, int i, const std::string&) {
+    ev.ended.push_back(z->FullName(i));
+  };
+  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason r, const std::string& name, int) {
+    ev.skipped.push_back(std::to_string(r) + ":" + name);
+  };
+  zip.OnBadCRC = [&](TUnZipper* z, uint32_t, uint32_t, int i) {
+    ev.bad_crc.push_back(z->FullName(i));
+  };
+}
+
+std::string ThreeFilesAndADirectory() {
+  return ZipBuilder()
+      .Add({.name = "a.txt", .data = "alpha"})
+      .Add({.name = "DOC/"})
+      .Add({.name = "DOC/b.Txt", .data = "beta"})
+      .Add({.name = "c.dat", .data = "gamma"})
+      .Build();
+}
+
+class Extraction : public ::testing::Test {
+ protected:
+  std::string Archive(const std::string& bytes) { return WriteArchive(dir_, "t.zip", bytes); }
+  std::string Dest() const { return dir_.str() + "/out"; }
+  fs::path Out(const std::string& rel) const { return dir_.path() / "out" / rel; }
+
+  ScratchDir dir_;
+};
+
+TEST_F(Extraction, DirectoryEntriesCountOnlyWhenRecreated) {
+  for (bool recreate : {true, false}) {
+    ScratchDir scratch;
+    TUnZipper zip;
+    Events ev;
+    Record(zip, ev);
+    zip.DoAll = true;
+    zip.RecreateDirs = recreate;
+    zip.SetDestDir(scratch.str());
+    zip.SetZipName(WriteArchive(scratch, "t.zip", ThreeFilesAndADirectory()));
+    EXPECT_EQ(zip.UnZip(), recreate ? 4 : 3);
+    EXPECT_EQ(ev.announced, recreate ? 4 : 3);
+    EXPECT_EQ(ev.ended.size(), 3u);
+    EXPECT_EQ(fs::exists(scratch.path() / "DOC" / "b.Txt"), recreate);
+    EXPECT_EQ(fs::exists(scratch.path() / "b.Txt"), !recreate);
+  }
+}
+
+TEST_F(Extraction, PatternsSelectIgnoringCase) {
+  TUnZipper zip;
+  Events ev;
+  Record(zip, ev);
+  zip.SetFilesList({"*.TXT"});
+  zip.SetDestDir(Dest());
+  zip.SetZipName(Archive(ThreeFilesAndADirectory()));
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(ev.ended, (std::vector<std::string>{"a.txt", "DOC\\b.Txt"}));
+  zip.SetFilesList({});
+  EXPECT_EQ(zip.UnZip(), 0);
+  EXPECT_EQ(ev.announced, 0);
+}
+
+TEST_F(Extraction, StopNowExtractsNothing) {
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.OnStartUnZipInfo = [](TUnZipper*, int, int64_t, bool& stop) { stop = true; };
+  zip.SetDestDir(Dest());
+  zip.SetZipName(Archive(ThreeFilesAndADirectory()));
+  EXPECT_EQ(zip.UnZip(), 3);
+  EXPECT_FALSE(fs::exists(Out("a.txt")));
+}
+
+TEST_F(Extraction, BadCrcDeletesTheFileAndLowersTheCount) {
+  TUnZipper zip;
+  Events ev;
+  Record(zip, ev);
+  zip.DoAll = true;
+  zip.SetDestDir(Dest());
+  zip.SetZipName(Archive(ZipBuilder()
+                             .Add({.name = "bad", .data = "data", .crc = 0x12345678})
+                             .Add({.name = "good", .data = "fine"})
+                             .Build()));
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(ev.bad_crc, std::vector<std::string>{"bad"});
+  EXPECT_FALSE(fs::exists(Out("bad")));
+  EXPECT_EQ(dir_.Read("out/good"), "fine");
+}
+
+TEST_F(Extraction, LongerThanStatedIsCutAndRejected) {
+  TUnZipper zip;
+  Events ev;
+  Record(zip, ev);
+  zip.DoAll = true;
+  zip.SetDestDir(Dest());
+  const std::string data(20000, 'L');
+  zip.SetZipName(Archive(
+      ZipBuilder().Add({.name = "long", .data = data, .uncompressed_size = 19999}).Build()));
+  EXPECT_EQ(zip.UnZip(), 0);
+  EXPECT_EQ(ev.bad_crc.size(), 1u);
+  EXPECT_FALSE(fs::exists(Out("long")));
+}
+
+TEST_F(Extraction, TruncatedArchiveRaisesAndStops) {
+  std::string bytes = ZipBuilder().Add({.name = "big", .data = std::string(40000, 'b')}).Build();
+  // Keep the directory but cut the data short: the central record claims more than is there.
+  const std::string central = bytes.substr(30 + 3 + 40000);
+  bytes = bytes.substr(0, 30 + 3 + 1000) + central;
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.SetDestDir(Dest());
+  zip.SetZipName(Archive(bytes));
+  try {
+    zip.UnZip();
+    FAIL();
+  } catch (const EFatalUnzipError& e) {
+    EXPECT_STREQ(e.what(), "Premature end of file reached");
+  } catch (const EBadZipFile&) {
+    // The shifted directory sends the reader to its scan; either way nothing is extracted.
+  }
+}
+
+TEST_F(Extraction, PasswordsCheckByteAndRetry) {
+  const std::string bytes = ZipBuilder()
+                                .Add({.name = "plain-dd", .data = "one", .password = "pw",
+                                      .descriptor = true})
+                                .Add({.name = "crc-check", .data = "two", .password = "pw"})
+                                .Build();
+  {
+    TUnZipper zip;
+    zip.DoAll = true;
+    zip.Password = "pw";
+    zip.SetDestDir(Dest());
+    zip.SetZipName(Archive(bytes));
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_EQ(dir_.Read("out/plain-dd"), "one");
+    EXPECT_EQ(dir_.Read("out/crc-check"), "two");
+  }
+  {
+    TUnZipper zip;
+    Events ev;
+    Record(zip, ev);
+    int asked = 0;
+    zip.OnBadPassword = [&](TUnZipper*, int, std::string& pw) {
+      ++asked;
+      pw = "pw";
+    };
+    zip.DoAll = true;
+    zip.OverwriteMode = Always;
+    zip.Password = "wrong";
+    zip.SetDestDir(Dest());
+    zip.SetZipName(Archive(bytes));
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_EQ(asked, 1);  // the handler's password then stays in force
+    EXPECT_EQ(zip.Password, "pw");
+  }
+  {
+    TUnZipper zip;
+    Events ev;
+    Record(zip, ev);
+    zip.DoAll = true;
+    zip.Password = "nope";
+    zip.SetDestDir(Dest() + "2");
+    zip.SetZipName(Archive(bytes));
+    EXPECT_EQ(zip.UnZip(), 0);
+    EXPECT_EQ(ev.skipped.size(), 2u);
+    EXPECT_TRUE(ev.started.empty());
+  }
+}
+
+// Answers every question with a fixed button and counts them.
+class FixedAnswer : public ui::DialogService {
+ public:
+  explicit FixedAnswer(int answer) : answer_(answer) {}
+  int ShowMessage(const ui::MessageRequest& r) override {
+    asked.push_back(r.caption + "|" + r.text);
+    return answer_;
+  }
+  std::optional<std::string> OpenFile(const ui::OpenFileRequest&) override { return {}; }
+  std::optional<std::string> SelectDirectory(const std::string&) override { return {}; }
+  void ProcessMessages() override {}
+  void SetBusyCursor(bool) override {}
+  std::vector<std::string> asked;
+
+ private:
+  int answer_;
+};
+
+TEST_F(Extraction, OverwritePolicy) {
+  const std::string bytes = ZipBuilder().Add({.name = "f.txt", .data = "new"}).Build();
+  for (int answer : {ui::mrYes, ui::mrNo}) {
+    ScratchDir scratch;
+    scratch.Write("out/f.txt", "old");
+    FixedAnswer dialogs(answer);
+    ui::SetDialogs(&dialogs);
+    TUnZipper zip;
+    Events ev;
+    Record(zip, ev);
+    zip.DoAll = true;
+    zip.SetDestDir(scratch.str() + "/out");
+    zip.SetZipName(WriteArchive(scratch, "t.zip", bytes));
+    EXPECT_EQ(zip.UnZip(), answer == ui::mrYes ? 1 : 0);
+    ui::SetDialogs(nullptr);
+    EXPECT_EQ(dialogs.asked, std::vector<std::string>{"File Exists Alert|Replace existing file f.txt?"});
+    EXPECT_EQ(scratch.Read("out/f.txt"), answer == ui::mrYes ? "new" : "old");
+    if (answer == ui::mrNo) {
+      EXPECT_EQ(ev.skipped, std::vector<std::string>{"1:f.txt"});
+    }
+  }
+  dir_.Write("out/f.txt", "old");
+  TUnZipper never;
+  never.DoAll = true;
+  never.OverwriteMode = Never;
+  never.SetDestDir(Dest());
+  never.SetZipName(Archive(bytes));
+  EXPECT_EQ(never.UnZip(), 0);
+  EXPECT_EQ(dir_.Read("out/f.txt"), "old");
+}
+
+TEST_F(Extraction, AbandonedEntryLeavesAnEarlierFileIntact) {
+  dir_.Write("out/keep.txt", "precious");
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.OverwriteMode = Always;
+  zip.OnStartUnZip = [](TUnZipper*, int, const std::string&, bool& skip) { skip = true; };
+  zip.SetDestDir(Dest());
+  zip.SetZipName(Archive(ZipBuilder()
+                             .Add({.name = "keep.txt", .data = "other"})
+                             .Add({.name = "fresh.txt", .data = "x"})
+                             .Build()));
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(dir_.Read("out/keep.txt"), "precious");
+  EXPECT_FALSE(fs::exists(Out("fresh.txt")));
+}
+
+TEST_F(Extraction, DestinationsStayUnderDestDir) {
+  TUnZipper zip;
+  Events ev;
+  Record(zip, ev);
+  zip.DoAll = true;
+  zip.RecreateDirs = true;
+  zip.SetRootDir("SUB");
+  zip.SetDestDir(Dest() + "\\");
+  EXPECT_EQ(zip.DestDir(), Dest());
+  EXPECT_EQ(zip.RootDir(), "SUB\\");
+  zip.SetZipName(Archive(ZipBuilder()
+                             .Add({.name = "Sub/Dir/a", .data = "1"})
+                             .Add({.name = "/Tmp/b", .data = "2"})
+                             .Add({.name = "C:/Tmp/c", .data = "3"})
+                             .Add({.name = "../../evil", .data = "4"})
+                             .Add({.name = "x/..\\..\\evil2", .data = "5"})
+                             .Build()));
+  EXPECT_EQ(zip.UnZip(), 3);
+  EXPECT_EQ(dir_.Read("out/Dir/a"), "1");
+  EXPECT_EQ(dir_.Read("out/Tmp/b"), "2");
+  EXPECT_EQ(dir_.Read("out/Tmp/c"), "3");
+  EXPECT_EQ(ev.skipped, (std::vector<std::string>{"2:..\\..\\evil", "2:x\\..\\..\\evil2"}));
+  EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "evil"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "evil2"));
+}
+
+TEST_F(Extraction, TestOnlyDecodesEverythingAndWritesNothing) {
+  TUnZipper zip;
+  Events ev;
+  Record(zip, ev);
+  zip.DoAll = true;
+  zip.RecreateDirs = true;
+  zip.TestOnly = true;
+  zip.SetDestDir(Dest());
+  zip.SetZipName(Archive(ZipBuilder()
+                             .Add({.name = "d/ok", .data = "fine"})
+                             .Add({.name = "bad", .data = "data", .crc = 1})
+                             .Build()));
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(ev.bad_crc, std::vector<std::string>{"bad"});
+  EXPECT_FALSE(fs::exists(Out("")));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A test-only zip writer for archives that a test must shape exactly: odd headers, data
+// descriptors, encryption, comments, prefixed data. Entries are stored unless raw
+// compressed bytes are given.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ZipEntrySpec {
+  std::string name;  // stored bytes, "/" separated
+  std::string data;  // the uncompressed content
+  uint16_t method = 0;
+  std::optional<std::string> compressed;  // the method's bytes; `data` when absent
+  std::string password;                   // encrypts the entry when not empty
+  bool descriptor = false;                // flag bit 3 and a data descriptor after the data
+  uint32_t dos_date_time = 0x52CF6000;    // 2021-06-15 12:00:00
+  uint32_t external_attributes = 0x20;
+  std::string comment;
+  std::optional<uint32_t> crc;                  // the stored CRC-32, when not the true one
+  std::optional<int32_t> uncompressed_size;     // the stored size, when not the true one
+};
+
+class ZipBuilder {
+ public:
+  ZipBuilder& Add(ZipEntrySpec entry);
+  ZipBuilder& Comment(std::string comment);
+  // Bytes in front of the archive; the offsets count from the file's start when `adjust`.
+  ZipBuilder& Prefix(std::string bytes, bool adjust);
+  std::string Build() const;
+
+ private:
+  std::vector<ZipEntrySpec> entries_;
+  std::string comment_;
+  std::string prefix_;
+  bool adjust_ = true;
+};
+
+uint32_t Crc32Of(const std::string& data);
