@@ -30,16 +30,16 @@ enum TSkipReason : uint8_t { srBadPassword, srNoOverwrite, srFileOpenError };
 
 class TUnZipper;
 
-using TStartUnzipInfo = std::function<void(TUnZipper* sender, int num_files, int64_t total_bytes,
-                                           bool& stop_now)>;
+using TStartUnzipInfo =
+    std::function<void(TUnZipper* sender, int num_files, int64_t total_bytes, bool& stop_now)>;
 using TFilePercentDone = std::function<void(TUnZipper* sender, int percent)>;
 using TTotalPercentDone = std::function<void(TUnZipper* sender, int percent)>;
 using TStartUnZipEvent =
     std::function<void(TUnZipper* sender, int file_index, const std::string& fname, bool& skip)>;
 using TEndUnZipEvent =
     std::function<void(TUnZipper* sender, int file_index, const std::string& fname)>;
-using TPromptForOverwrite = std::function<void(TUnZipper* sender, bool& overwrite_it,
-                                               int file_index, std::string& fname)>;
+using TPromptForOverwrite =
+    std::function<void(TUnZipper* sender, bool& overwrite_it, int file_index, std::string& fname)>;
 using TSkippingFile = std::function<void(TUnZipper* sender, TSkipReason reason,
                                          const std::string& fname, int file_index)>;
 using TBadPassword =

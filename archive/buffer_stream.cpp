@@ -8,13 +8,17 @@
 #include "platform/exceptions.h"
 
 namespace {
-std::string StreamMessage(uint16_t id) { return StringFromTable("S_STREAM", id); }
+std::string StreamMessage(uint16_t id) {
+  return StringFromTable("S_STREAM", id);
+}
 }  // namespace
 
 TS_BufferStream::TS_BufferStream(TStream* source)
     : source_(source), buffer_(new uint8_t[kBufferSize]()) {}
 
-TS_BufferStream::~TS_BufferStream() { FinishWrites(); }
+TS_BufferStream::~TS_BufferStream() {
+  FinishWrites();
+}
 
 void TS_BufferStream::FinishWrites() {
   if (direction_ == Direction::Writing) FlushBuffer();
@@ -131,4 +135,6 @@ TLFNFileStream::TLFNFileStream(const std::string& file_name, platform::FileMode 
 TLFNFileStream::TLFNFileStream(Opened opened)
     : TS_BufferStream(opened.file.get()), file_(std::move(opened.file)) {}
 
-TLFNFileStream::~TLFNFileStream() { FinishWrites(); }
+TLFNFileStream::~TLFNFileStream() {
+  FinishWrites();
+}

@@ -160,10 +160,9 @@ void TUnZipper::ExtractEntry(int index) {
       if (OnPromptForOverwrite) {
         OnPromptForOverwrite(this, overwrite, index, path);
       } else {
-        overwrite = ui::Dialogs().ShowMessage({"File Exists Alert",
-                                               "Replace existing file " + Filename(index) + "?",
-                                               ui::DialogKind::Confirmation,
-                                               ui::mbYes | ui::mbNo}) == ui::mrYes;
+        overwrite = ui::Dialogs().ShowMessage(
+                        {"File Exists Alert", "Replace existing file " + Filename(index) + "?",
+                         ui::DialogKind::Confirmation, ui::mbYes | ui::mbNo}) == ui::mrYes;
       }
     }
     if (!overwrite) {

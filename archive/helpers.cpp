@@ -13,7 +13,9 @@ int RoundedPercent(double total, double part) {
 }
 }  // namespace
 
-int Percent(int32_t total, int32_t part) { return RoundedPercent(total, part); }
+int Percent(int32_t total, int32_t part) {
+  return RoundedPercent(total, part);
+}
 
 int Percent64(int64_t total, int64_t part) {
   return RoundedPercent(static_cast<double>(total), static_cast<double>(part));
@@ -47,4 +49,6 @@ uint32_t RepairDosDateTime(uint32_t value) {
   return (second / 2) | minute << 5 | hour << 11 | day << 16 | month << 21 | (year - 1980) << 25;
 }
 
-std::string VolumeLabel(const std::string& root) { return platform::Files().VolumeLabel(root); }
+std::string VolumeLabel(const std::string& root) {
+  return platform::Files().VolumeLabel(root);
+}

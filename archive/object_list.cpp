@@ -4,9 +4,13 @@
 
 #include "platform/exceptions.h"
 
-TObjectList::~TObjectList() { FreeAll(); }
+TObjectList::~TObjectList() {
+  FreeAll();
+}
 
-void TObjectList::Error() const { throw EListError(""); }
+void TObjectList::Error() const {
+  throw EListError("");
+}
 
 void TObjectList::Grow() {
   SetCapacity(capacity_ + (capacity_ > 8 ? 16 : capacity_ > 4 ? 8 : 4));
@@ -41,13 +45,14 @@ int32_t TObjectList::Add(TObject* item) {
 void TObjectList::InsertAt(int32_t index, TObject* item) {
   if (index < 0 || index > count_) Error();
   if (count_ == capacity_) Grow();
-  std::copy_backward(items_.begin() + index, items_.begin() + count_,
-                     items_.begin() + count_ + 1);
+  std::copy_backward(items_.begin() + index, items_.begin() + count_, items_.begin() + count_ + 1);
   items_[static_cast<size_t>(index)] = item;
   ++count_;
 }
 
-void TObjectList::Insert(int32_t index, TObject* item) { InsertAt(index, item); }
+void TObjectList::Insert(int32_t index, TObject* item) {
+  InsertAt(index, item);
+}
 
 void TObjectList::Put(int32_t index, TObject* item) {
   if (index < 0 || index >= count_) Error();

@@ -9,14 +9,15 @@ TUnZipper::TUnZipper() {
   };
 }
 
-TUnZipper::~TUnZipper() { ClearZip(); }
+TUnZipper::~TUnZipper() {
+  ClearZip();
+}
 
 void TUnZipper::SetDestDir(const std::string& value) {
   std::string dir = value;
   if (value == "?") {
-    const std::string start = platform::Files().DirExists(dest_dir_ + "\\")
-                                  ? dest_dir_
-                                  : platform::Files().CurrentDir();
+    const std::string start =
+        platform::Files().DirExists(dest_dir_ + "\\") ? dest_dir_ : platform::Files().CurrentDir();
     const auto chosen = ui::Dialogs().SelectDirectory(start);
     if (!chosen) throw EUserCanceled("User canceled Set Desination Directory");
     dir = *chosen;

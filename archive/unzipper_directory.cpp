@@ -34,10 +34,11 @@ void TUnZipper::SetZipName(const std::string& value) {
   std::string name = value;
   if (!value.empty() && value.back() == '?') {
     const std::string dir = DirectoryOf(value.substr(0, value.size() - 1));
-    const auto chosen = ui::Dialogs().OpenFile(
-        {"Open a Zip File",
-         "Zip Files (*.ZIP)|*.zip|SFX Files (*.EXE)|*.exe|Jar Files (*.JAR)|*.jar|All Files (*.*)|*.*",
-         !dir.empty() && platform::Files().DirExists(dir) ? dir : "C:\\"});
+    const auto chosen =
+        ui::Dialogs().OpenFile({"Open a Zip File",
+                                "Zip Files (*.ZIP)|*.zip|SFX Files (*.EXE)|*.exe|Jar Files "
+                                "(*.JAR)|*.jar|All Files (*.*)|*.*",
+                                !dir.empty() && platform::Files().DirExists(dir) ? dir : "C:\\"});
     if (!chosen) throw EUserCanceled("User canceled setting zip file name.");
     name = *chosen;
   }
@@ -57,7 +58,8 @@ void TUnZipper::ReleaseLists() {
 
 void TUnZipper::OpenZip() {
   if (!archive_stream_) {
-    archive_stream_ = std::make_unique<TLFNFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
+    archive_stream_ =
+        std::make_unique<TLFNFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
   }
   if (!entry_list_ || archive_stream_->DosDateTime() != archive_date_) ReadZip();
 }
@@ -137,7 +139,8 @@ void TUnZipper::ReadZip() {
       TZipHeaderInfo* added = entry.get();
       entry_list_->Add(added);  // a duplicate throws before the list owns the entry
       entry.release();
-      if (end_central_.ThisDisk > 0 && added->HasComment()) FileComment(entry_list_->IndexOf(added));
+      if (end_central_.ThisDisk > 0 && added->HasComment())
+        FileComment(entry_list_->IndexOf(added));
     } else if (read) {
       int32_t at = 0;
       if (entry_list_->Search(entry.get(), at)) {
@@ -230,8 +233,8 @@ void TUnZipper::DefaultGetNextDisk(TUnZipper*, int next_disk, std::string& fname
     ui::Dialogs().SetBusyCursor(true);
   } else {
     const auto dot = fname.find_last_of(".\\:");
-    const std::string stem = dot != std::string::npos && fname[dot] == '.' ? fname.substr(0, dot)
-                                                                            : fname;
+    const std::string stem =
+        dot != std::string::npos && fname[dot] == '.' ? fname.substr(0, dot) : fname;
     fname = stem + "." + ThreeDigits(next_disk);
   }
 }
@@ -249,7 +252,9 @@ void TUnZipper::ApplySortMode(TZipSortMode mode) {
   SortMode = mode;
 }
 
-int TUnZipper::Count() const { return entry_list_ ? entry_list_->Count() : 0; }
+int TUnZipper::Count() const {
+  return entry_list_ ? entry_list_->Count() : 0;
+}
 
 const TZipHeaderInfo& TUnZipper::CheckedEntry(int index) const {
   if (index < 0 || index >= Count()) {
@@ -258,9 +263,13 @@ const TZipHeaderInfo& TUnZipper::CheckedEntry(int index) const {
   return *sorted_list_->Entry(index);
 }
 
-const TZipHeaderInfo& TUnZipper::Entry(int index) const { return CheckedEntry(index); }
+const TZipHeaderInfo& TUnZipper::Entry(int index) const {
+  return CheckedEntry(index);
+}
 
-std::string TUnZipper::Filename(int index) const { return CheckedEntry(index).Filename(); }
+std::string TUnZipper::Filename(int index) const {
+  return CheckedEntry(index).Filename();
+}
 
 std::string TUnZipper::FullName(int index) const {
   const TZipHeaderInfo& e = CheckedEntry(index);

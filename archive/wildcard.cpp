@@ -9,8 +9,14 @@
 
 namespace {
 
-enum Result { kMatch = 1, kPatternEnded = 2, kTextEnded = 3, kOutsideSet = 4, kDiffers = 5,
-              kMalformed = 6 };
+enum Result {
+  kMatch = 1,
+  kPatternEnded = 2,
+  kTextEnded = 3,
+  kOutsideSet = 4,
+  kDiffers = 5,
+  kMalformed = 6
+};
 
 struct CharSet {
   bool negated = false;

@@ -8,7 +8,9 @@
 #include "platform/dos_time.h"
 #include "platform/text.h"
 
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t GetU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -183,7 +185,9 @@ double DateValue(uint32_t dos) {
   const auto t = platform::DosToUnixTime(dos);
   return t ? static_cast<double>(*t) : 0.0;
 }
-int Descending(bool key_larger) { return key_larger ? 1 : -1; }
+int Descending(bool key_larger) {
+  return key_larger ? 1 : -1;
+}
 }  // namespace
 
 int TSortedZip::Compare(const TObject* item_object, const TObject* key_object) const {

@@ -5,9 +5,13 @@ namespace {
 FileSystem* installed = nullptr;
 }
 
-FileSystem& Files() { return installed != nullptr ? *installed : NativeFileSystem(); }
+FileSystem& Files() {
+  return installed != nullptr ? *installed : NativeFileSystem();
+}
 
-void SetFileSystem(FileSystem* fs) { installed = fs; }
+void SetFileSystem(FileSystem* fs) {
+  installed = fs;
+}
 
 void ForceDirectories(const std::string& path) {
   std::string dir = path;
@@ -15,7 +19,8 @@ void ForceDirectories(const std::string& path) {
   if (dir.empty() || Files().DirExists(dir)) return;
   const auto slash = dir.find_last_of('\\');
   // A bare drive ("C:") or a name without parent ends the climb.
-  if (slash != std::string::npos && slash > 0 && !(slash == 2 && dir[1] == ':' && dir.size() == 2)) {
+  if (slash != std::string::npos && slash > 0 &&
+      !(slash == 2 && dir[1] == ':' && dir.size() == 2)) {
     ForceDirectories(dir.substr(0, slash));
   }
   if (dir.size() == 2 && dir[1] == ':') return;

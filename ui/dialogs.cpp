@@ -23,8 +23,12 @@ DialogService* installed = nullptr;
 
 }  // namespace
 
-DialogService& Dialogs() { return installed != nullptr ? *installed : cancelling; }
+DialogService& Dialogs() {
+  return installed != nullptr ? *installed : cancelling;
+}
 
-void SetDialogs(DialogService* service) { installed = service; }
+void SetDialogs(DialogService* service) {
+  installed = service;
+}
 
 }  // namespace ui

@@ -14,7 +14,9 @@ unsigned char FoldCp1251(unsigned char c) {
 }
 }  // namespace
 
-std::string OemToAnsi(std::string_view text) { return Cp866ToCp1251(text); }
+std::string OemToAnsi(std::string_view text) {
+  return Cp866ToCp1251(text);
+}
 
 int CompareTextLocale(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());

@@ -23,15 +23,17 @@ class RecordingStream : public TStream {
     return n;
   }
   int32_t Write(const void* in, int32_t count) override {
-    if (data.size() < pos + static_cast<size_t>(count)) data.resize(pos + static_cast<size_t>(count));
+    if (data.size() < pos + static_cast<size_t>(count))
+      data.resize(pos + static_cast<size_t>(count));
     std::copy_n(static_cast<const char*>(in), count, data.data() + pos);
     pos += static_cast<size_t>(count);
     writes.push_back(count);
     return count;
   }
   int64_t Seek(int64_t offset, int origin) override {
-    const int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<int64_t>(pos)
-                                                       : static_cast<int64_t>(data.size());
+    const int64_t base = origin == 0   ? 0
+                         : origin == 1 ? static_cast<int64_t>(pos)
+                                       : static_cast<int64_t>(data.size());
     pos = static_cast<size_t>(base + offset);
     return static_cast<int64_t>(pos);
   }

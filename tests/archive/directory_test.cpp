@@ -1,6 +1,10 @@
 // Reading an archive's directory: end record, names, sort orders, comments, bad archives.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
 #include "archive/UnZipper.h"
 #include "tests/support/archive_file.h"
 #include "tests/support/fixtures.h"
@@ -11,13 +15,13 @@ namespace {
 TEST(Directory, CommentAndNames) {
   ScratchDir dir;
   const std::string comment(100, 'c');
-  const auto path = WriteArchive(
-      dir, "a.zip",
-      ZipBuilder()
-          .Add({.name = "docs/read me.txt", .data = "hello", .comment = "entry note"})
-          .Add({.name = "docs/"})
-          .Comment(comment)
-          .Build());
+  const auto path =
+      WriteArchive(dir, "a.zip",
+                   ZipBuilder()
+                       .Add({.name = "docs/read me.txt", .data = "hello", .comment = "entry note"})
+                       .Add({.name = "docs/"})
+                       .Comment(comment)
+                       .Build());
   TUnZipper zip;
   zip.SetZipName(path);
   EXPECT_EQ(zip.Count(), 0);  // named, not read
@@ -41,7 +45,8 @@ TEST(Directory, CommentAndNames) {
 
 TEST(Directory, SameNameInOtherCaseKeepsTheDirectory) {
   ScratchDir dir;
-  const auto path = WriteArchive(dir, "A.zip", ZipBuilder().Add({.name = "x", .data = "1"}).Build());
+  const auto path =
+      WriteArchive(dir, "A.zip", ZipBuilder().Add({.name = "x", .data = "1"}).Build());
   TUnZipper zip;
   zip.SetZipName(path);
   zip.OpenZip();
@@ -121,7 +126,79 @@ TEST(Directory, FixtureEndRecordsAndEmptyArchive) {
   EXPECT_EQ(zip.Count(), 0);
   zip.SetZipName(FixturesDir() + "/f-names-cp866.zip");
   zip.OpenZip();
-  EXPECT_EQ(zip.FullName(2), "\xA8\xEB\xEA\xE0-\xB8\xE6 \xB9" "1.txt");  // Ёлка-ёж №1.txt
+  EXPECT_EQ(zip.FullName(2),
+            "\xA8\xEB\xEA\xE0-\xB8\xE6 \xB9"
+            "1.txt");  // Ёлка-ёж №1.txt
 }
 
 }  // namespace
+
+namespace {
+
+void Patch32(std::string& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+// A set of two numbered files: the entry starts on disk 1 (set.001) and continues on the last
+// disk (set.002), which holds the central directory.
+std::pair<std::string, std::string> TwoDiskSet(const std::string& data, size_t cut) {
+  std::string whole = ZipBuilder().Add({.name = "big.bin", .data = data}).Build();
+  const size_t end = whole.size() - 22;
+  const uint32_t central = GetU32(reinterpret_cast<const uint8_t*>(whole.data()) + end + 16);
+  whole[end + 4] = 1;  // this disk
+  whole[end + 6] = 1;  // disk of the central directory
+  Patch32(whole, end + 16, central - static_cast<uint32_t>(cut));
+  return {whole.substr(0, cut), whole.substr(cut)};
+}
+
+}  // namespace
+
+TEST(Directory, NumberedFilesAreReadDiskAfterDisk) {
+  ScratchDir dir;
+  const std::string data(30000, 'S');
+  const auto [first, last] = TwoDiskSet(data, 10000);
+  WriteArchive(dir, "set.001", first);
+  TUnZipper zip;
+  std::vector<int> asked;
+  zip.OnGetNextDisk = [&](TUnZipper* z, int disk, std::string& name) {
+    asked.push_back(disk);
+    z->DefaultGetNextDisk(z, disk, name);
+  };
+  zip.DoAll = true;
+  zip.SetDestDir(dir.str() + "/out");
+  zip.SetZipName(WriteArchive(dir, "set.002", last));
+  EXPECT_EQ(zip.UnZip(), 1);
+  EXPECT_EQ(zip.MultiMode(), 2);
+  EXPECT_EQ(asked, (std::vector<int>{1, 2}));
+  EXPECT_EQ(dir.Read("out/big.bin"), data);
+
+  TUnZipper cancelled;
+  cancelled.OnGetNextDisk = [](TUnZipper*, int, std::string& name) { name.clear(); };
+  cancelled.DoAll = true;
+  cancelled.SetDestDir(dir.str() + "/out2");
+  cancelled.SetZipName(dir.str() + "/set.002");
+  try {
+    cancelled.UnZip();
+    FAIL();
+  } catch (const EUserCanceled& e) {
+    EXPECT_STREQ(e.what(), "User canceled loading new disk.");
+  }
+}
+
+TEST(Directory, ChangedFileIsReadAgain) {
+  ScratchDir dir;
+  const auto path =
+      WriteArchive(dir, "c.zip", ZipBuilder().Add({.name = "a", .data = "1"}).Build());
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+  TUnZipper zip;
+  zip.SetZipName(path);
+  zip.OpenZip();
+  zip.CloseZip();
+  EXPECT_EQ(zip.Count(), 1);
+  WriteArchive(
+      dir, "c.zip",
+      ZipBuilder().Add({.name = "a", .data = "1"}).Add({.name = "b", .data = "2"}).Build());
+  zip.OpenZip();
+  EXPECT_EQ(zip.Count(), 2);
+}

@@ -143,11 +143,11 @@ TEST_F(Extraction, TruncatedArchiveRaisesAndStops) {
 }
 
 TEST_F(Extraction, PasswordsCheckByteAndRetry) {
-  const std::string bytes = ZipBuilder()
-                                .Add({.name = "plain-dd", .data = "one", .password = "pw",
-                                      .descriptor = true})
-                                .Add({.name = "crc-check", .data = "two", .password = "pw"})
-                                .Build();
+  const std::string bytes =
+      ZipBuilder()
+          .Add({.name = "plain-dd", .data = "one", .password = "pw", .descriptor = true})
+          .Add({.name = "crc-check", .data = "two", .password = "pw"})
+          .Build();
   {
     TUnZipper zip;
     zip.DoAll = true;
@@ -223,7 +223,8 @@ TEST_F(Extraction, OverwritePolicy) {
     zip.SetZipName(WriteArchive(scratch, "t.zip", bytes));
     EXPECT_EQ(zip.UnZip(), answer == ui::mrYes ? 1 : 0);
     ui::SetDialogs(nullptr);
-    EXPECT_EQ(dialogs.asked, std::vector<std::string>{"File Exists Alert|Replace existing file f.txt?"});
+    EXPECT_EQ(dialogs.asked,
+              std::vector<std::string>{"File Exists Alert|Replace existing file f.txt?"});
     EXPECT_EQ(scratch.Read("out/f.txt"), answer == ui::mrYes ? "new" : "old");
     if (answer == ui::mrNo) {
       EXPECT_EQ(ev.skipped, std::vector<std::string>{"1:f.txt"});

@@ -28,7 +28,8 @@ struct ExtractionRun {
   int result = -1;
 };
 
-ExtractionRun Extract(const std::string& archive, const std::string& password, const std::string& dest) {
+ExtractionRun Extract(const std::string& archive, const std::string& password,
+                      const std::string& dest) {
   ExtractionRun run;
   TUnZipper zip;
   zip.SetDestDir(dest);

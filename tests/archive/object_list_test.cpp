@@ -45,8 +45,8 @@ TEST(ObjectList, Neighbours) {
 }
 
 TEST(SortedObjectList, DuplicateRules) {
-  for (auto rule : {TSortedObjectList::kIgnore, TSortedObjectList::kAccept,
-                    TSortedObjectList::kError}) {
+  for (auto rule :
+       {TSortedObjectList::kIgnore, TSortedObjectList::kAccept, TSortedObjectList::kError}) {
     KeyList list(rule);
     for (int v : {3, 1, 2}) list.Add(new Key(v));
     auto* extra = new Key(2);
@@ -75,14 +75,17 @@ TEST(IsMatch, Patterns) {
     bool match;
   };
   const Case cases[] = {
-      {"*", "", true},           {"*", "anything", true},     {"", "", true},
-      {"", "a", false},          {"a?c", "ABC", true},        {"a?c", "ac", false},
-      {"a?c", "abcd", false},    {"*.txt", "docs\\readme.txt", true},
-      {"<a-c>x", "bx", true},    {"<!a-c>x", "bx", false},    {"<^a-c>x", "dx", true},
-      {"<c-a>x", "bx", false},   {"*<0-9>", "123", true},     {"*<0-9>", "12a", false},
-      {"*<a>b", "a", false},     {"abc*", "abc", true},       {"abc**", "abc", false},
-      {"abc*<0-9>", "abc", false}, {"<>x", "x", false},       {"<ab", "a", false},
-      {"<a->", "a", false},      {"*.TXT", "doc\\b.txt", true},
+      {"*", "", true},         {"*", "anything", true},
+      {"", "", true},          {"", "a", false},
+      {"a?c", "ABC", true},    {"a?c", "ac", false},
+      {"a?c", "abcd", false},  {"*.txt", "docs\\readme.txt", true},
+      {"<a-c>x", "bx", true},  {"<!a-c>x", "bx", false},
+      {"<^a-c>x", "dx", true}, {"<c-a>x", "bx", false},
+      {"*<0-9>", "123", true}, {"*<0-9>", "12a", false},
+      {"*<a>b", "a", false},   {"abc*", "abc", true},
+      {"abc**", "abc", false}, {"abc*<0-9>", "abc", false},
+      {"<>x", "x", false},     {"<ab", "a", false},
+      {"<a->", "a", false},    {"*.TXT", "doc\\b.txt", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;

@@ -57,15 +57,15 @@ std::string ZipBuilder::Build() const {
   std::string central;
   for (const auto& e : entries_) {
     const uint32_t crc = e.crc.value_or(Crc32Of(e.data));
-    const uint16_t flags = static_cast<uint16_t>((e.password.empty() ? 0 : 1) |
-                                                 (e.descriptor ? 8 : 0));
+    const uint16_t flags =
+        static_cast<uint16_t>((e.password.empty() ? 0 : 1) | (e.descriptor ? 8 : 0));
     std::string body = e.compressed.value_or(e.data);
     if (!e.password.empty()) {
       const auto check = static_cast<uint8_t>(e.descriptor ? (e.dos_date_time >> 8) : crc >> 24);
       body = Encrypt(e.password, check, body);
     }
-    const auto usize = static_cast<uint32_t>(e.uncompressed_size.value_or(
-        static_cast<int32_t>(e.data.size())));
+    const auto usize =
+        static_cast<uint32_t>(e.uncompressed_size.value_or(static_cast<int32_t>(e.data.size())));
     const auto offset = static_cast<uint32_t>(out.size()) - base;
     std::string local;
     Put32(local, 0x04034B50);

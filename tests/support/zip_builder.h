@@ -18,8 +18,8 @@ struct ZipEntrySpec {
   uint32_t dos_date_time = 0x52CF6000;    // 2021-06-15 12:00:00
   uint32_t external_attributes = 0x20;
   std::string comment;
-  std::optional<uint32_t> crc;                  // the stored CRC-32, when not the true one
-  std::optional<int32_t> uncompressed_size;     // the stored size, when not the true one
+  std::optional<uint32_t> crc;               // the stored CRC-32, when not the true one
+  std::optional<int32_t> uncompressed_size;  // the stored size, when not the true one
 };
 
 class ZipBuilder {

@@ -56,7 +56,8 @@ void PrintListing(TUnZipper& zip, std::ostream& out) {
     total += size;
     total_compressed += compressed;
   }
-  std::snprintf(line, sizeof line, "--------          ------- ----                            -------\n"
+  std::snprintf(line, sizeof line,
+                "--------          ------- ----                            -------\n"
                 "%8lld         %8lld %3d%%                            %d file%s\n",
                 static_cast<long long>(total), static_cast<long long>(total_compressed),
                 Saving(total, total_compressed), zip.Count(), zip.Count() == 1 ? "" : "s");

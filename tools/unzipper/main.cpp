@@ -124,8 +124,8 @@ int Run(const Options& o) {
   zip.OnBadCRC = [&](TUnZipper* z, uint32_t calc, uint32_t stored, int index) {
     char crcs[64];
     std::snprintf(crcs, sizeof crcs, "%08x, stored %08x", calc, stored);
-    std::cerr << (progress ? "\r" : "") << ToConsole(z->FullName(index))
-              << ": bad CRC (computed " << crcs << ")\n";
+    std::cerr << (progress ? "\r" : "") << ToConsole(z->FullName(index)) << ": bad CRC (computed "
+              << crcs << ")\n";
   };
   if (progress) {
     zip.OnTotalPercentDone = [](TUnZipper*, int percent) {
