@@ -56,11 +56,13 @@ struct DecodeContext {
   void FillBits();
   uint32_t ReadBits(unsigned n) {
     if (BitCount < n) FillBits();
-    // A truncated stream leaves fewer bits than asked: take what is there, never wrap.
+    // A truncated stream leaves fewer bits than asked: take what is there, never wrap, and
+    // report the end so that the caller does not decode the partial value as a whole one.
     const uint32_t result = BitBuffer & kMask[n];
     if (BitCount < n) {
       BitBuffer = 0;
       BitCount = 0;
+      InputEnded = true;
     } else {
       BitBuffer >>= n;
       BitCount = static_cast<uint16_t>(BitCount - n);

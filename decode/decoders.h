@@ -13,6 +13,6 @@ void Inflate(DecodeContext& ctx);
 void Unshrink(DecodeContext& ctx);
 // Methods 2 to 5: compression factor 1 to 4.
 void Unreduce(DecodeContext& ctx, int factor);
-// Method 6: `flags` selects the dictionary size (bit 1) and the literal tree (bit 2);
-// `compressed_size` is the entry's stored size.
-void Explode(DecodeContext& ctx, uint16_t flags, int32_t compressed_size);
+// Method 6: `flags` (the entry's general-purpose flags) selects the dictionary size (bit 1)
+// and the literal tree (bit 2).
+void Explode(DecodeContext& ctx, uint16_t flags);

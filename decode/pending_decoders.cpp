@@ -3,6 +3,4 @@
 #include "decode/decoders.h"
 
 void Inflate(DecodeContext&) {}
-void Unshrink(DecodeContext&) {}
-void Unreduce(DecodeContext&, int) {}
-void Explode(DecodeContext&, uint16_t, int32_t) {}
+void Explode(DecodeContext&, uint16_t) {}
