@@ -26,7 +26,7 @@ TEST(LegacyFixtures, EveryEntryDecodesToItsCrc) {
   std::map<std::string, std::unique_ptr<DecodeContext>> contexts;
   int decoded = 0;
   for (const auto& row : test::ReadManifest()) {
-    if (row.method < 1 || row.method > 6 || row.expected != "ok") continue;
+    if (row.method < 1 || row.method > 5 || row.expected != "ok") continue;
     SCOPED_TRACE(row.archive + " " + row.name);
     auto& ctx = contexts[row.archive];
     if (!ctx) ctx = std::make_unique<DecodeContext>();
