@@ -13,6 +13,7 @@ void Inflate(DecodeContext& ctx);
 void Unshrink(DecodeContext& ctx);
 // Methods 2 to 5: compression factor 1 to 4.
 void Unreduce(DecodeContext& ctx, int factor);
-// Method 6: `flags` (the entry's general-purpose flags) selects the dictionary size (bit 1)
-// and the literal tree (bit 2).
-void Explode(DecodeContext& ctx, uint16_t flags);
+// Method 6: `flags` selects the dictionary size (bit 1) and the literal tree (bit 2);
+// `compressed_size` is the entry's compressed size after any encryption header (it chooses
+// the width of the distance lookup table).
+void Explode(DecodeContext& ctx, uint16_t flags, int32_t compressed_size);

@@ -3,4 +3,3 @@
 #include "decode/decoders.h"
 
 void Inflate(DecodeContext&) {}
-void Explode(DecodeContext&, uint16_t) {}

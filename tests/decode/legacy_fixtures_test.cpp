@@ -17,7 +17,7 @@ void DecodeEntry(DecodeContext& ctx, const test::FixtureEntry& e) {
   } else if (e.method >= 2 && e.method <= 5) {
     Unreduce(ctx, e.method - 1);
   } else {
-    Explode(ctx, e.flags);
+    Explode(ctx, e.flags, static_cast<int32_t>(e.data.size()));
   }
 }
 
@@ -26,7 +26,7 @@ TEST(LegacyFixtures, EveryEntryDecodesToItsCrc) {
   std::map<std::string, std::unique_ptr<DecodeContext>> contexts;
   int decoded = 0;
   for (const auto& row : test::ReadManifest()) {
-    if (row.method < 1 || row.method > 5 || row.expected != "ok") continue;
+    if (row.method < 1 || row.method > 6 || row.expected != "ok") continue;
     SCOPED_TRACE(row.archive + " " + row.name);
     auto& ctx = contexts[row.archive];
     if (!ctx) ctx = std::make_unique<DecodeContext>();
