@@ -15,7 +15,7 @@
 namespace {
 
 // Methods whose decoders are in place; rows of the others are left for their decoders.
-const std::set<int> kDecodedMethods = {0};
+const std::set<int> kDecodedMethods = {0, 1, 2, 3, 4, 5, 6};
 
 struct Outcome {
   std::string kind;  // ok, bad-crc, bad-password, skipped

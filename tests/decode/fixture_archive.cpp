@@ -1,12 +1,11 @@
 #include "tests/decode/fixture_archive.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "decode/zip_crypto.h"
+#include "tests/support/fixtures.h"
 
 namespace test {
 namespace {
@@ -24,34 +23,6 @@ uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
 }
 
 }  // namespace
-
-std::string FixturesDir() {
-  const std::string dir = RIROVERO_FIXTURES;
-  return std::filesystem::is_regular_file(dir + "/MANIFEST.tsv") ? dir : "";
-}
-
-std::vector<ManifestRow> ReadManifest() {
-  std::ifstream f(FixturesDir() + "/MANIFEST.tsv");
-  std::vector<ManifestRow> rows;
-  std::string line;
-  std::getline(f, line);  // column names
-  while (std::getline(f, line)) {
-    std::vector<std::string> cols;
-    std::stringstream s(line);
-    for (std::string col; std::getline(s, col, '\t');) cols.push_back(col);
-    if (cols.size() < 10 || cols[2] == "-") continue;  // archives without a directory
-    ManifestRow row;
-    row.archive = cols[0];
-    row.name = cols[1];
-    row.method = static_cast<uint16_t>(std::stoul(cols[2]));
-    row.password = cols[5] == "-" ? "" : cols[5];
-    row.uncompressed_size = static_cast<uint32_t>(std::stoul(cols[6]));
-    row.crc = static_cast<uint32_t>(std::stoul(cols[7], nullptr, 16));
-    row.expected = cols[9];
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 FixtureEntry ReadFixtureEntry(const std::string& archive, const std::string& name,
                               const std::string& password) {

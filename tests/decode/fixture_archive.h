@@ -1,5 +1,5 @@
-// A small test-only reader of the fixture archives: the central directory, each entry's data
-// (decrypted when a password is given) and the rows of MANIFEST.tsv. It trusts the archives.
+// A small test-only reader of one entry's raw data in a fixture archive (decrypted when a
+// password is given), for running decoders on memory. It trusts the archives.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +17,7 @@ struct FixtureEntry {
   std::vector<uint8_t> data;  // compressed bytes after any encryption header, decrypted
 };
 
-struct ManifestRow {
-  std::string archive;
-  std::string name;
-  uint16_t method = 0;
-  std::string password;  // empty for none
-  uint32_t uncompressed_size = 0;
-  uint32_t crc = 0;
-  std::string expected;
-};
-
-// The fixture folder, or "" when it is absent.
-std::string FixturesDir();
-
-std::vector<ManifestRow> ReadManifest();
-
-// The entry called `name` in the archive `archive` of the fixture folder.
+// The entry called `name` in the archive `archive` of FixturesDir().
 FixtureEntry ReadFixtureEntry(const std::string& archive, const std::string& name,
                               const std::string& password);
 
