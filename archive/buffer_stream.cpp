@@ -21,7 +21,7 @@ TS_BufferStream::~TS_BufferStream() {
 }
 
 void TS_BufferStream::FinishWrites() {
-  if (direction_ == Direction::Writing) FlushBuffer();
+  if (direction_ == Direction::Writing) WritePending();
 }
 
 int64_t TS_BufferStream::BufferOffset() const {
@@ -117,6 +117,10 @@ bool TS_BufferStream::FillBuffer() {
 }
 
 bool TS_BufferStream::FlushBuffer() {
+  return WritePending();
+}
+
+bool TS_BufferStream::WritePending() {
   const int32_t pending = std::max(pos_, 0);
   const bool ok = source_->Write(buffer_.get(), pending) == pending;
   pos_ = 0;

@@ -37,6 +37,7 @@ class TS_BufferStream : public TStream {
 
  private:
   int64_t BufferOffset() const;
+  bool WritePending();
 
   std::unique_ptr<uint8_t[]> buffer_;
   int32_t pos_ = -1;  // -1: the buffer holds nothing for the current position

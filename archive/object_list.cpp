@@ -5,7 +5,16 @@
 #include "platform/exceptions.h"
 
 TObjectList::~TObjectList() {
-  FreeAll();
+  ReleaseItems();
+}
+
+// The destructor's FreeAll, without virtual dispatch and without throwing.
+void TObjectList::ReleaseItems() noexcept {
+  if (OwnsObjects) {
+    for (int32_t i = 0; i < count_; ++i) delete items_[static_cast<size_t>(i)];
+  }
+  items_.clear();
+  count_ = capacity_ = 0;
 }
 
 void TObjectList::Error() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class TObjectList {
   void InsertAt(int32_t index, TObject* item);
 
  private:
+  void ReleaseItems() noexcept;
+
+ public:
+ private:
   std::vector<TObject*> items_;  // Capacity() slots
   int32_t count_ = 0;
   int32_t capacity_ = 0;
@@ -72,6 +77,15 @@ class TSortedObjectList : public TObjectList {
 
   DuplicatesRule Duplicates;
 };
+
+// Adds an item that the list will own; an item the list refuses (a duplicate) is released.
+template <typename T>
+T* AddOwned(TObjectList& list, std::unique_ptr<T> item) {
+  T* raw = item.get();
+  list.Add(raw);
+  static_cast<void>(item.release());
+  return raw;
+}
 
 // True when `text` matches the wildcard `pattern` ("?", "*", sets "<a-z>", "<!x>", "*<set>"),
 // ignoring the case of ASCII letters. A malformed pattern matches nothing.

@@ -136,9 +136,7 @@ void TUnZipper::ReadZip() {
     const bool read = entry->ReadCentralHeader(
         stream, continue_on_next_disk ? std::function<TStream*()>(next_disk) : nullptr);
     if (!scanned) {
-      TZipHeaderInfo* added = entry.get();
-      entry_list_->Add(added);  // a duplicate throws before the list owns the entry
-      entry.release();
+      TZipHeaderInfo* added = AddOwned(*entry_list_, std::move(entry));
       if (end_central_.ThisDisk > 0 && added->HasComment())
         FileComment(entry_list_->IndexOf(added));
     } else if (read) {
@@ -188,8 +186,7 @@ bool TUnZipper::ScanLocalHeaders() {
     if (!entry->ReadLocalHeader(s)) break;
     const int64_t skip = static_cast<int64_t>(static_cast<uint32_t>(entry->CompressedSize)) +
                          entry->ExtraFieldLength + (entry->HasDescriptor() ? 16 : 0);
-    entry_list_->Add(entry.get());
-    entry.release();
+    AddOwned(*entry_list_, std::move(entry));
     s.Seek(skip, 1);
   }
   end_central_.ThisDisk = 0;

@@ -179,7 +179,8 @@ class PosixFileSystem : public FileSystem {
     while (const dirent* e = ::readdir(d)) {
       const std::string name = Utf8ToCp1251(e->d_name);
       if (name == "." || name == "..") continue;
-      const std::string full = dir + "\\" + name;
+      std::string full = dir;
+      full.append("\\").append(name);
       entries.push_back({name, Attributes(full).value_or(0), FileSize(full).value_or(0)});
     }
     ::closedir(d);
