@@ -1,0 +1,222 @@
+// The file system on Win32 through the ANSI functions: names stay in the ANSI code page, as
+// the rest of the program holds them.
+#include <windows.h>
+
+#include "platform/exceptions.h"
+#include "platform/file_system.h"
+
+namespace platform {
+
+namespace {
+
+uint32_t PackDosDateTime(const FILETIME& utc) {
+  FILETIME local;
+  WORD date = 0;
+  WORD time = 0;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
+    return 0;
+  }
+  return static_cast<uint32_t>(date) << 16 | time;
+}
+
+int64_t Join(DWORD high, DWORD low) {
+  return static_cast<int64_t>(high) << 32 | low;
+}
+
+// The Win32 calls want a drive root with its trailing backslash ("C:\").
+std::string RootWithBackslash(const std::string& root) {
+  return !root.empty() && root.back() == '\\' ? root : root + "\\";
+}
+
+class Win32File : public TFileStream {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  ~Win32File() override { CloseHandle(handle_); }
+  Win32File(const Win32File&) = delete;
+  Win32File& operator=(const Win32File&) = delete;
+
+  int32_t Read(void* data, int32_t count) override {
+    int32_t done = 0;
+    auto* out = static_cast<char*>(data);
+    while (done < count) {
+      DWORD n = 0;
+      if (!ReadFile(handle_, out + done, static_cast<DWORD>(count - done), &n, nullptr) || n == 0) {
+        break;
+      }
+      done += static_cast<int32_t>(n);
+    }
+    return done;
+  }
+
+  int32_t Write(const void* data, int32_t count) override {
+    int32_t done = 0;
+    const auto* in = static_cast<const char*>(data);
+    while (done < count) {
+      DWORD n = 0;
+      if (!WriteFile(handle_, in + done, static_cast<DWORD>(count - done), &n, nullptr) || n == 0) {
+        break;
+      }
+      done += static_cast<int32_t>(n);
+    }
+    return done;
+  }
+
+  int64_t Seek(int64_t offset, int origin) override {
+    const DWORD method = origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    if (!SetFilePointerEx(handle_, distance, &position, method)) return -1;
+    return position.QuadPart;
+  }
+
+  uint32_t DosDateTime() override {
+    FILETIME written;
+    if (!GetFileTime(handle_, nullptr, nullptr, &written)) return 0;
+    return PackDosDateTime(written);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<TFileStream> Open(const std::string& path, FileMode mode) override {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    switch (mode) {
+      case FileMode::Read:  // compatibility sharing: other readers and writers are not denied
+        handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        break;
+      case FileMode::ReadDenyWrite:
+        handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        break;
+      case FileMode::Create:
+        handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+          throw EFCreateError("Cannot create file \"" + path + "\"");
+        }
+        break;
+    }
+    if (handle == INVALID_HANDLE_VALUE) throw EFOpenError("Cannot open file \"" + path + "\"");
+    return std::make_unique<Win32File>(handle);
+  }
+
+  bool FileExists(const std::string& path) override {
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+
+  bool DirExists(const std::string& path) override {
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  bool MakeDir(const std::string& path) override {
+    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+  }
+  bool RemoveDir(const std::string& path) override { return RemoveDirectoryA(path.c_str()) != 0; }
+  bool Erase(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return MoveFileA(from.c_str(), to.c_str()) != 0;
+  }
+  bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override {
+    return CopyFileA(from.c_str(), to.c_str(), fail_if_exists) != 0;
+  }
+
+  std::optional<uint32_t> Attributes(const std::string& path) override {
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return attrs;
+  }
+
+  bool SetAttributes(const std::string& path, uint32_t attributes) override {
+    return SetFileAttributesA(path.c_str(), attributes) != 0;
+  }
+
+  bool SetDosDateTime(const std::string& path, uint32_t dos_date_time) override {
+    FILETIME local;
+    FILETIME utc;
+    if (!DosDateTimeToFileTime(static_cast<WORD>(dos_date_time >> 16),
+                               static_cast<WORD>(dos_date_time & 0xFFFF), &local) ||
+        !LocalFileTimeToFileTime(&local, &utc)) {
+      return false;
+    }
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool done = SetFileTime(handle, nullptr, nullptr, &utc) != 0;
+    CloseHandle(handle);
+    return done;
+  }
+
+  std::optional<uint32_t> DosDateTime(const std::string& path) override {
+    const auto data = AttributeData(path);
+    if (!data) return std::nullopt;
+    return PackDosDateTime(data->ftLastWriteTime);
+  }
+
+  std::optional<int64_t> FileSize(const std::string& path) override {
+    const auto data = AttributeData(path);
+    if (!data || (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    return Join(data->nFileSizeHigh, data->nFileSizeLow);
+  }
+
+  std::vector<DirEntry> List(const std::string& dir) override {
+    std::vector<DirEntry> entries;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      entries.push_back(
+          {name, found.dwFileAttributes, Join(found.nFileSizeHigh, found.nFileSizeLow)});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return entries;
+  }
+
+  unsigned DriveType(const std::string& root) override {
+    return GetDriveTypeA(RootWithBackslash(root).c_str());
+  }
+
+  std::string VolumeLabel(const std::string& root) override {
+    // An empty removable drive fails the call instead of asking the user for a disk.
+    const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    char label[14] = {};
+    const BOOL done = GetVolumeInformationA(RootWithBackslash(root).c_str(), label, sizeof label,
+                                            nullptr, nullptr, nullptr, nullptr, 0);
+    SetErrorMode(old_mode);
+    return done ? std::string(label) : std::string();
+  }
+
+  std::string CurrentDir() override {
+    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+    std::string dir(size, '\0');
+    const DWORD length = GetCurrentDirectoryA(size, dir.data());
+    if (length == 0 || length >= size) return ".";
+    dir.resize(length);
+    return dir;
+  }
+
+ private:
+  static std::optional<WIN32_FILE_ATTRIBUTE_DATA> AttributeData(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return data;
+  }
+};
+
+}  // namespace
+
+FileSystem& NativeFileSystem() {
+  static Win32FileSystem fs;
+  return fs;
+}
+
+}  // namespace platform
