@@ -75,7 +75,7 @@ std::optional<std::string> ReadName(TStream& stream, uint16_t length) {
   std::string name(length, '\0');
   if (stream.Read(name.data(), length) != length) return std::nullopt;
   std::replace(name.begin(), name.end(), '/', '\\');
-  return platform::OemToAnsi(name);
+  return platform::OemToAnsiText(name);
 }
 
 }  // namespace

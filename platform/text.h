@@ -12,9 +12,9 @@ std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
 std::string Cp866ToCp1251(std::string_view text);
 
-// OemToChar: a name stored in the OEM code page to the ANSI code page. Win32 asks the
-// system; elsewhere the OEM page is 866 and the ANSI page 1251.
-std::string OemToAnsi(std::string_view text);
+// OemToChar (named apart from windows.h's OemToAnsi macro): a name stored in the OEM code page to
+// the ANSI code page. Win32 asks the system; elsewhere the OEM page is 866 and the ANSI page 1251.
+std::string OemToAnsiText(std::string_view text);
 
 // CompareString with the user's default locale and case folding: <0, 0, >0.
 int CompareTextLocale(std::string_view a, std::string_view b);

@@ -14,7 +14,7 @@ unsigned char FoldCp1251(unsigned char c) {
 }
 }  // namespace
 
-std::string OemToAnsi(std::string_view text) {
+std::string OemToAnsiText(std::string_view text) {
   return Cp866ToCp1251(text);
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-std::string OemToAnsi(std::string_view text) {
+std::string OemToAnsiText(std::string_view text) {
   std::string out(text);
   if (!out.empty()) OemToCharBuffA(out.data(), out.data(), static_cast<DWORD>(out.size()));
   return out;

@@ -69,11 +69,13 @@ TEST_F(FileSystemTest, StreamsReadWriteAndSeek) {
     EXPECT_EQ(std::string(two, 2), "23");
   }
   EXPECT_EQ(ReadFile("a.bin", FileMode::ReadDenyWrite), "012345xy89");
-  auto in = fs_.Open(Path("a.bin"), FileMode::Read);
-  char buf[16];
-  EXPECT_EQ(in->Seek(7, 0), 7);
-  EXPECT_EQ(in->Read(buf, sizeof buf), 3);  // short only at the end
-  EXPECT_EQ(in->Read(buf, sizeof buf), 0);
+  {
+    auto in = fs_.Open(Path("a.bin"), FileMode::Read);
+    char buf[16];
+    EXPECT_EQ(in->Seek(7, 0), 7);
+    EXPECT_EQ(in->Read(buf, sizeof buf), 3);  // short only at the end
+    EXPECT_EQ(in->Read(buf, sizeof buf), 0);
+  }
   EXPECT_EQ(fs_.FileSize(Path("a.bin")), 10);
 
   WriteFile("a.bin", "new");  // Create empties an existing file

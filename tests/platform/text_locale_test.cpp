@@ -30,13 +30,13 @@ TEST(TextLocale, OemNamesBecomeAnsi) {
   }
 #endif
   // "Документы" in code page 866
-  EXPECT_EQ(OemToAnsi("\x84\xae\xaa\xe3\xac\xa5\xad\xe2\xeb"), Utf8ToCp1251("Документы"));
-  EXPECT_EQ(OemToAnsi(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(OemToAnsiText("\x84\xae\xaa\xe3\xac\xa5\xad\xe2\xeb"), Utf8ToCp1251("Документы"));
+  EXPECT_EQ(OemToAnsiText(std::string_view("a\0b", 3)), std::string("a\0b", 3));
   // Letters agree with our own table; box-drawing characters have no ANSI twin and differ.
   std::string letters;
   for (int c = 0x20; c < 0xB0; ++c) letters += static_cast<char>(c);
   for (int c = 0xE0; c < 0xF2; ++c) letters += static_cast<char>(c);
-  EXPECT_EQ(OemToAnsi(letters), Cp866ToCp1251(letters));
+  EXPECT_EQ(OemToAnsiText(letters), Cp866ToCp1251(letters));
 }
 
 }  // namespace
