@@ -1,0 +1,97 @@
+#!/bin/bash
+# Runs every test: installs what is missing, then the native build and its tests, the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build and its tests
+# under Wine, and the end-to-end scripts of tests/e2e. Prints a summary; exits non-zero when
+# anything failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+exec </dev/null  # nothing may wait for an answer
+
+jobs=2
+results=()
+failed=0
+start_all=$SECONDS
+
+# step NAME COMMAND...: runs a step, records its outcome and time.
+step() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  echo "=== $name"
+  if "$@"; then
+    results+=("ok      $(printf '%4ds' $((SECONDS - start)))  $name")
+    return 0
+  fi
+  results+=("FAILED  $(printf '%4ds' $((SECONDS - start)))  $name")
+  failed=1
+  return 1
+}
+
+skip() {
+  results+=("skipped        $1 ($2)")
+}
+
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$jobs"
+}
+
+run_e2e() {
+  local script
+  for script in tests/e2e/*.sh; do
+    [[ -e $script ]] || continue
+    step "end-to-end $(basename "$script")" bash "$script" || return 1
+  done
+}
+
+summary() {
+  echo
+  echo "=== Summary"
+  printf '  %s\n' "${results[@]}"
+  echo "  total $((SECONDS - start_all))s"
+  if ((failed)); then
+    echo "FAILED"
+  else
+    echo "ALL PASSED"
+  fi
+}
+
+if ! step "setup" scripts/setup.sh; then
+  summary
+  exit 1
+fi
+
+builds_ok=1
+if step "native build" build build/native -DCMAKE_BUILD_TYPE=Release; then
+  step "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs"
+else
+  builds_ok=0
+  skip "native tests" "no build"
+fi
+
+if step "sanitizer build" build build/asan -DCMAKE_BUILD_TYPE=Debug -DRIROVERO_SANITIZE=ON; then
+  step "sanitizer tests" ctest --test-dir build/asan --output-on-failure -j "$jobs"
+else
+  builds_ok=0
+  skip "sanitizer tests" "no build"
+fi
+
+if step "win32 build" build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release; then
+  step "win32 tests under Wine" ctest --test-dir build/win32 --output-on-failure -j "$jobs"
+  # Let the prefix's Wine server end before we do, so nothing of ours outlives the run.
+  WINEPREFIX="$PWD/build/win32/wine" wineserver -w 2>/dev/null
+else
+  builds_ok=0
+  skip "win32 tests under Wine" "no build"
+fi
+
+if ((builds_ok)); then
+  run_e2e
+else
+  skip "end-to-end" "a build failed"
+fi
+
+summary
+exit "$failed"
