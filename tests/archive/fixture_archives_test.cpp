@@ -77,7 +77,7 @@ TEST(FixtureArchives, EveryRowGivesItsOutcome) {
     const auto& [archive, password] = key;
     SCOPED_TRACE(archive + " password '" + password + "'");
     ScratchDir scratch;
-    const std::string dest = scratch.str() + "/out";
+    const std::string dest = (scratch.path() / "out").string();
     const ExtractionRun run = Extract(archive, password, dest);
     // Two central records naming one local header make the whole directory unreadable.
     const bool duplicate_offsets = std::any_of(rows.begin(), rows.end(), [](const auto& r) {

@@ -56,5 +56,5 @@ std::vector<ManifestRow> ReadManifest() {
 std::string ReaderName(const ManifestRow& row) {
   std::string name = row.name;
   std::replace(name.begin(), name.end(), '/', '\\');
-  return platform::OemToAnsi(name);
+  return platform::OemToAnsiText(name);
 }
