@@ -1,0 +1,126 @@
+#!/bin/bash
+# unzipper.exe under Wine against the archives that other tools made (../shared/fixtures):
+# every stored entry, plain and encrypted, extracts to its SHA-256; a wrong password leaves
+# no file; an archive that cannot be read gives exit 2; no stored name writes outside -d.
+# Skips when the fixtures are absent.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+fixtures=$(cd "$root/.." && pwd)/shared/fixtures
+exe=$root/build/win32/unzipper.exe
+
+if [[ ! -f $fixtures/MANIFEST.tsv ]]; then
+  echo "unzipper_wine: no fixtures in $fixtures: skipped"
+  exit 0
+fi
+if [[ ! -f $exe ]]; then
+  echo "unzipper_wine: $exe is missing: build the Windows tree first" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+prefix=$work/wine  # a fresh Wine prefix per run
+cleanup() {
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+checked=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Wine's drive Z: is the Unix root.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# unzipper ARGS...: sets rc to the exit status; its messages go to $work/stderr.
+unzipper() {
+  rc=0
+  "$root/cmake/wine-run.sh" "$prefix" "$exe" "$@" 2>"$work/stderr" || rc=$?
+}
+
+# Files under $1 that are not under $2.
+outside() { find "$1" -not -type d -not -path "$2/*"; }
+
+# Stored entries that must extract, grouped by archive and password; an archive whose
+# directory names one local header twice cannot be read at all.
+declare -A names=()
+declare -A sums=()
+unreadable=$(awk -F'\t' '$10 == "error:dup-local-offset" {print $1}' "$fixtures/MANIFEST.tsv")
+while IFS=$'\t' read -r archive name method _ _ password _ _ sha256 expected _; do
+  [[ $method == 0 && $expected == ok && $name != *\\* ]] || continue
+  grep -qxF "$archive" <<<"$unreadable" && continue
+  key="$archive"$'\t'"$password"
+  names[$key]+="$name"$'\n'
+  sums["$key"$'\t'"$name"]=$sha256
+done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
+
+run=0
+for key in "${!names[@]}"; do
+  archive=${key%%$'\t'*}
+  password=${key#*$'\t'}
+  run=$((run + 1))
+  dest=$work/run$run/out
+  mkdir -p "$dest"
+  mapfile -t entries < <(printf '%s' "${names[$key]}")
+  patterns=()
+  for name in "${entries[@]}"; do patterns+=("${name//\//\\}"); done
+  args=(-o -d "$(winpath "$dest")")
+  [[ $password == - ]] || args+=(-P "$password")
+  unzipper "${args[@]}" "$(winpath "$fixtures/$archive")" "${patterns[@]}"
+  ((rc == 0)) || fail "$archive (password $password): exit $rc, expected 0"
+  for name in "${entries[@]}"; do
+    checked=$((checked + 1))
+    if [[ ! -f $dest/$name ]]; then
+      fail "$archive: $name was not extracted"
+    elif [[ $(sha256sum <"$dest/$name" | cut -d' ' -f1) != "${sums["$key"$'\t'"$name"]}" ]]; then
+      fail "$archive: $name has the wrong content"
+    fi
+  done
+  [[ -z $(outside "$work/run$run" "$dest") ]] || fail "$archive: wrote outside the destination"
+done
+
+# Wrong passwords of stored entries: exit 1 and no file.
+while IFS=$'\t' read -r archive name method _ _ password _ _ _ expected _; do
+  [[ $method == 0 && $expected == bad-password ]] || continue
+  run=$((run + 1))
+  dest=$work/run$run/out
+  mkdir -p "$dest"
+  unzipper -o -d "$(winpath "$dest")" -P "$password" "$(winpath "$fixtures/$archive")" \
+    "${name//\//\\}"
+  checked=$((checked + 1))
+  ((rc == 1)) || fail "$archive: $name with password $password: exit $rc, expected 1"
+  [[ ! -e $dest/$name ]] || fail "$archive: $name with password $password left a file"
+done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
+
+# Archives that cannot be read: exit 2, nothing written.
+while IFS=$'\t' read -r archive _ _ _ _ _ _ _ _ expected _; do
+  [[ $expected == error:not-a-zip || $expected == error:truncated-no-end-record ]] || continue
+  run=$((run + 1))
+  dest=$work/run$run/out
+  mkdir -p "$dest"
+  unzipper -o -d "$(winpath "$dest")" "$(winpath "$fixtures/$archive")"
+  checked=$((checked + 1))
+  ((rc == 2)) || fail "$archive: exit $rc, expected 2"
+  [[ -s $work/stderr ]] || fail "$archive: no message on stderr"
+  [[ -z $(find "$dest" -mindepth 1) ]] || fail "$archive: wrote files"
+done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
+
+# Names that climb out or name a root or a drive stay inside the destination.
+if [[ -f $fixtures/n-zip-slip-names.zip ]]; then
+  dest=$work/slip/a/b/out
+  mkdir -p "$dest"
+  unzipper -o -d "$(winpath "$dest")" "$(winpath "$fixtures/n-zip-slip-names.zip")"
+  checked=$((checked + 1))
+  ((rc == 1)) || fail "n-zip-slip-names.zip: exit $rc, expected 1"
+  [[ -z $(outside "$work/slip" "$dest") ]] || fail "n-zip-slip-names.zip: wrote outside -d"
+  for escaped in "$prefix/drive_c/evil.txt" "$prefix/drive_c/windows/evil.txt" /abs/path.txt; do
+    [[ ! -e $escaped ]] || fail "n-zip-slip-names.zip: wrote $escaped"
+  done
+fi
+
+echo "unzipper_wine: $checked checks in $run runs, $failures failed"
+((failures == 0))
