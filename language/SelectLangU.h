@@ -1,0 +1,38 @@
+// The interface language: decided once at startup (on a Russian system by asking), the
+// picker of bilingual texts, and the language window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/forms.h"
+
+// "ru" or "en"; empty until the first SetLanguage.
+const std::string& Language();
+// "ru", "ch" or "en" from the English name of the system default locale's language.
+std::string SystemLanguage();
+// Asks with the language window: "en" when English is selected as it closes, else "ru".
+std::string ChooseLanguage();
+// Takes "ru" or "en" in any letter case; a change applies the dialog texts.
+void SetLanguage(const std::string& code);
+// The Russian text when the language is "ru", otherwise the English one.
+std::string PickText(std::string_view ru, std::string_view en);
+// As PickText with the Russian text written in UTF-8 (converted to code page 1251).
+std::string PickUtf8(std::string_view ru_utf8, std::string_view en);
+// Forget the language (tests).
+void ResetLanguage();
+
+class TSelLangForm : public ui::TForm {
+ public:
+  TSelLangForm();
+
+  ui::TBevel* Bevel1;
+  ui::TLabel* Label1;
+  ui::TRadioButton* RadioButton1;
+  ui::TRadioButton* RadioButton2;
+  ui::TButton* Button1;
+
+ private:
+  void FormCreate(ui::TObject* sender);
+  void RadioButtonDblClick(ui::TObject* sender);
+};

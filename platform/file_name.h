@@ -1,0 +1,16 @@
+// Windows path names: the directory and name parts, and the extension.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Everything before the last "\" (or ":"), without that "\"; "" when there is none.
+std::string ExtractFileDir(std::string_view path);
+// Everything after the last "\" or ":".
+std::string ExtractFileName(std::string_view path);
+// `path` with the extension of its name (from its last ".") replaced by `ext` (".ini").
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include <windows.h>
+
+#include "platform/registry.h"
+
+namespace platform {
+
+namespace {
+
+std::string Relative(const std::string& key) {
+  return !key.empty() && key.front() == '\\' ? key.substr(1) : key;
+}
+
+class Win32Registry : public Registry {
+ public:
+  bool MachineKeyExists(const std::string& key) override {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Relative(key).c_str(), 0, KEY_QUERY_VALUE, &handle) !=
+        ERROR_SUCCESS) {
+      return false;
+    }
+    RegCloseKey(handle);
+    return true;
+  }
+
+  std::optional<std::string> ReadMachineString(const std::string& key,
+                                               const std::string& value) override {
+    HKEY handle = nullptr;
+    // Read access only: full access fails for a standard user.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Relative(key).c_str(), 0, KEY_READ, &handle) !=
+        ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    std::optional<std::string> result;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
+      std::string data(size, '\0');
+      if (RegQueryValueExA(handle, value.c_str(), nullptr, &type,
+                           reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
+        data.resize(std::min<size_t>(size, data.size()));
+        while (!data.empty() && data.back() == '\0') data.pop_back();
+        result = data;
+      }
+    }
+    RegCloseKey(handle);
+    return result;
+  }
+
+  bool WriteClassesRootString(const std::string& key, const std::string& value,
+                              const std::string& data) override {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, Relative(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &handle, nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const bool ok = RegSetValueExA(handle, value.empty() ? nullptr : value.c_str(), 0, REG_SZ,
+                                   reinterpret_cast<const BYTE*>(data.c_str()),
+                                   static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+    RegCloseKey(handle);
+    return ok;
+  }
+};
+
+}  // namespace
+
+Registry& NativeRegistry() {
+  static Win32Registry registry;
+  return registry;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// The product configuration: one program-wide record of paths, identity, options, fixed
+// tables and the message catalogue, filled by the startup pass and read by the main
+// window and the install run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TLink {
+  std::string Target;
+  std::string Params;
+  std::string WorkDir;
+  std::string LinkDir;
+  std::string LinkName;  // without ".lnk"
+};
+
+struct TFileExt {
+  std::string Ext;  // without the dot
+  std::string ProgDir;
+  std::string ProgName;
+  std::string TypeName;
+  int32_t IconIndex = 0;
+};
+
+struct TEnvironment {
+  std::string Caption;
+  std::string Id;  // a top-level folder of the payload
+};
+
+struct TProductConfig {
+  // Paths, without a trailing backslash.
+  std::string SourceDir, ProgramFilesDir, SystemDir, ProgramsMenuDir, DesktopDir, InstallDir;
+  std::string DataFileName;
+
+  // Identity.
+  std::string ProductName, ProductVersion, ProductNoun, ProductNounGenitive;
+  std::string StartMenuGroup, UninstallLogName, InstallCaption;
+  // The payload's password: a build setting, never a literal in the code.
+  std::string ArchivePassword;
+
+  // Switches of the install run.
+  int32_t VolumeCount = 1;
+  std::string SelfCopyName, SetupRunFile, SetupRunParams, SetupRunDir, SetupRunNote;
+  std::string SetupParams, PreviousVersionDir;
+  int32_t EnvironmentCount = 0;
+  int32_t EnvironmentExtraHeight = 0;
+  bool EnvironmentLocked = false;
+
+  // The options file.
+  std::string IniInstallDir;
+  bool OptAutoRun = false, OptSelectDialog = true, OptFinalMessage = true;
+  bool OptStartMenu = true, OptDesktop = true, OptSetupRun = true;
+  std::array<std::string, 51> ExcludeDirs;
+  int32_t ExcludeCount = 0;
+
+  // Tables: fixed capacity, the count says how many entries are in force.
+  std::array<std::string, 101> CreateDirs;
+  int32_t CreateDirCount = 0;
+  std::array<std::string, 101> BaseRequiredFiles;
+  int32_t BaseRequiredCount = 0;
+  std::array<std::string, 101> ProtectedFiles;
+  int32_t ProtectedCount = 0;
+  std::array<TLink, 51> Links;
+  int32_t LinkCount = 0;
+  std::array<TFileExt, 51> FileExts;
+  int32_t FileExtCount = 0;
+  std::array<TEnvironment, 51> Environments;
+  std::string EnvironmentsTitle, EnvironmentsPrompt;
+  std::array<std::string, 51> LogDirs;
+  int32_t LogDirCount = 0;
+
+  // Upper-cased top-level payload folders not to install; built by the install command.
+  std::optional<std::vector<std::string>> ExcludedDirs;
+
+  // The message catalogue.
+  std::string MsgDataFileMissing, FmtVersion, FmtBuildDate, FmtAboutCaption, FmtInstallCaption;
+  std::string FmtReadmeTitle, ReadmeFileName, LicenseTitle, LicenseFileName, MsgConfirmExit;
+  std::string MsgUninstallPrevious, MsgBaseRequired, MsgCannotCreateDir, MsgDirReadOnly;
+  std::string MsgOldComponents, CaptionBrowse, CaptionInstall, CaptionExit, CaptionLicense;
+  std::string CaptionCancel, StatusReading, StatusCopying, StatusShortcuts, MsgDataCopyError;
+  std::string MsgUpdateFailedRetry, MsgGroupFailed, MsgFilesNotUpdated, MsgFilesNotCreated;
+  std::string MsgShortcutsNotCreated, MsgInstalledOk, MsgShortcutsPlaced, MsgInstalled;
+  std::string MsgProblemsAdvice;
+  std::string UninstallCaption, UninstallQuestion, UninstallDone, UninstallIncomplete;
+};
+
+extern TProductConfig ProductConfig;
+
+// The steps of the startup pass that fill the record in the current language.
+// Every catalogue text except those PickComposedTexts composes.
+void PickCatalogueTexts(TProductConfig& config);
+// Name, version, nouns, log name, group, the follow-up program fields, the password.
+void SetProductIdentity(TProductConfig& config);
+// The texts composed from the identity, the uninstall log's header texts, and the tables.
+void PickComposedTexts(TProductConfig& config);
+void SetProductTables(TProductConfig& config);
+
+// "" for volume 1, the decimal number otherwise.
+std::string VolumeSuffix(int32_t volume);

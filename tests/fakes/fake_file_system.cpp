@@ -1,0 +1,278 @@
+#include "tests/fakes/fake_file_system.h"
+
+#include <algorithm>
+
+#include "platform/exceptions.h"
+#include "platform/text.h"
+
+namespace fakes {
+
+namespace {
+
+using platform::kAttrArchive;
+using platform::kAttrDirectory;
+using platform::kAttrReadOnly;
+
+class FakeStream : public TFileStream {
+ public:
+  FakeStream(std::shared_ptr<std::string> data, bool writable, int64_t& free_space,
+             uint32_t dos_time)
+      : data_(std::move(data)), writable_(writable), free_space_(free_space), dos_time_(dos_time) {}
+
+  int32_t Read(void* out, int32_t count) override {
+    const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(data_->size()) - pos_, 0, count);
+    std::copy_n(data_->data() + pos_, n, static_cast<char*>(out));
+    pos_ += n;
+    return static_cast<int32_t>(n);
+  }
+
+  int32_t Write(const void* in, int32_t count) override {
+    if (!writable_) return 0;
+    int64_t n = count;
+    if (free_space_ >= 0) {
+      n = std::min(n, free_space_);
+      free_space_ -= n;
+    }
+    const auto end = static_cast<size_t>(pos_ + n);
+    if (data_->size() < end) data_->resize(end);
+    std::copy_n(static_cast<const char*>(in), n, data_->data() + pos_);
+    pos_ += n;
+    return static_cast<int32_t>(n);
+  }
+
+  int64_t Seek(int64_t offset, int origin) override {
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? pos_ : static_cast<int64_t>(data_->size());
+    pos_ = std::max<int64_t>(0, base + offset);
+    return pos_;
+  }
+
+  uint32_t DosDateTime() override { return dos_time_; }
+
+ private:
+  std::shared_ptr<std::string> data_;
+  bool writable_;
+  int64_t& free_space_;
+  uint32_t dos_time_;
+  int64_t pos_ = 0;
+};
+
+}  // namespace
+
+std::string FakeFileSystem::Key(const std::string& path) {
+  std::string key = platform::AsciiUpper(path);
+  while (key.size() > 2 && key.back() == '\\') key.pop_back();
+  return key;
+}
+
+std::string FakeFileSystem::ParentKey(const std::string& key) {
+  const auto slash = key.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+}
+
+FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) {
+  const auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+const FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) const {
+  const auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+bool FakeFileSystem::CanChangeIn(const std::string& key) const {
+  const std::string parent = ParentKey(key);
+  const auto it = nodes_.find(parent);
+  return it != nodes_.end() && it->second.dir && read_only_dirs_.count(parent) == 0;
+}
+
+void FakeFileSystem::AddDrive(char letter, unsigned type, std::string label) {
+  const char upper = platform::AsciiUpper(std::string(1, letter))[0];
+  drives_[upper] = {type, std::move(label)};
+  const std::string root = std::string(1, upper) + ":";
+  nodes_[root] = {root, true, kAttrDirectory, now_, nullptr};
+}
+
+void FakeFileSystem::AddDir(const std::string& path) {
+  const std::string key = Key(path);
+  if (nodes_.count(key) != 0) return;
+  const std::string parent = ParentKey(key);
+  if (!parent.empty()) AddDir(path.substr(0, parent.size()));
+  nodes_[key] = {path.substr(0, key.size()), true, kAttrDirectory, now_, nullptr};
+}
+
+void FakeFileSystem::AddFile(const std::string& path, std::string content, uint32_t dos_time) {
+  const std::string key = Key(path);
+  AddDir(path.substr(0, ParentKey(key).size()));
+  nodes_[key] = {path, false, kAttrArchive, dos_time != 0 ? dos_time : now_,
+                 std::make_shared<std::string>(std::move(content))};
+}
+
+std::string FakeFileSystem::Content(const std::string& path) const {
+  const Node* node = Find(path);
+  return node != nullptr && node->data ? *node->data : std::string();
+}
+
+std::string FakeFileSystem::StoredPath(const std::string& path) const {
+  const Node* node = Find(path);
+  return node != nullptr ? node->path : std::string();
+}
+
+std::unique_ptr<TFileStream> FakeFileSystem::Open(const std::string& path,
+                                                  platform::FileMode mode) {
+  const std::string key = Key(path);
+  Node* node = Find(path);
+  if (mode != platform::FileMode::Create) {
+    if (node == nullptr || node->dir || locked_.count(key) != 0) {
+      throw EFOpenError("Cannot open file \"" + path + "\"");
+    }
+    return std::make_unique<FakeStream>(node->data, false, free_space_, node->dos_time);
+  }
+  const bool refused = locked_.count(key) != 0 || unwritable_.count(key) != 0 ||
+                       !CanChangeIn(key) ||
+                       (node != nullptr && (node->dir || (node->attributes & kAttrReadOnly)));
+  if (refused) throw EFCreateError("Cannot create file \"" + path + "\"");
+  if (node == nullptr) {
+    node = &nodes_[key];
+    *node = {path, false, kAttrArchive, now_, std::make_shared<std::string>()};
+  }
+  node->data->clear();
+  node->dos_time = now_;
+  return std::make_unique<FakeStream>(node->data, true, free_space_, node->dos_time);
+}
+
+bool FakeFileSystem::FileExists(const std::string& path) {
+  const Node* node = Find(path);
+  return node != nullptr && !node->dir;
+}
+
+bool FakeFileSystem::DirExists(const std::string& path) {
+  const Node* node = Find(path);
+  return node != nullptr && node->dir;
+}
+
+bool FakeFileSystem::MakeDir(const std::string& path) {
+  const std::string key = Key(path);
+  if (nodes_.count(key) != 0 || !CanChangeIn(key)) return false;
+  nodes_[key] = {path.substr(0, key.size()), true, kAttrDirectory, now_, nullptr};
+  return true;
+}
+
+bool FakeFileSystem::RemoveDir(const std::string& path) {
+  const std::string key = Key(path);
+  const Node* node = Find(path);
+  if (node == nullptr || !node->dir || !CanChangeIn(key) || !List(path).empty()) return false;
+  nodes_.erase(key);
+  return true;
+}
+
+bool FakeFileSystem::Erase(const std::string& path) {
+  const std::string key = Key(path);
+  const Node* node = Find(path);
+  if (node == nullptr || node->dir || (node->attributes & kAttrReadOnly) != 0 ||
+      locked_.count(key) != 0 || !CanChangeIn(key)) {
+    return false;
+  }
+  nodes_.erase(key);
+  return true;
+}
+
+bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
+  const std::string from_key = Key(from);
+  const std::string to_key = Key(to);
+  if (Find(from) == nullptr || Find(to) != nullptr || locked_.count(from_key) != 0 ||
+      !CanChangeIn(from_key) || !CanChangeIn(to_key)) {
+    return false;
+  }
+  // A directory takes its whole tree along.
+  std::map<std::string, Node> moved;
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    const std::string& key = it->first;
+    if (key == from_key || key.rfind(from_key + "\\", 0) == 0) {
+      Node node = it->second;
+      node.path = to + node.path.substr(from_key.size());
+      moved[to_key + key.substr(from_key.size())] = node;
+      it = nodes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  nodes_.merge(moved);
+  return true;
+}
+
+bool FakeFileSystem::Copy(const std::string& from, const std::string& to, bool fail_if_exists) {
+  const Node* source = Find(from);
+  if (source == nullptr || source->dir || (fail_if_exists && Find(to) != nullptr)) return false;
+  try {
+    const std::string data = *source->data;
+    const uint32_t dos_time = source->dos_time;
+    auto out = Open(to, platform::FileMode::Create);
+    if (out->Write(data.data(), static_cast<int32_t>(data.size())) !=
+        static_cast<int32_t>(data.size())) {
+      return false;
+    }
+    Find(to)->dos_time = dos_time;
+  } catch (const EStreamError&) {
+    return false;
+  }
+  return true;
+}
+
+std::optional<uint32_t> FakeFileSystem::Attributes(const std::string& path) {
+  const Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  return node->attributes;
+}
+
+bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  Node* node = Find(path);
+  if (node == nullptr) return false;
+  node->attributes = (attributes & ~kAttrDirectory) | (node->dir ? kAttrDirectory : 0);
+  return true;
+}
+
+bool FakeFileSystem::SetDosDateTime(const std::string& path, uint32_t dos_date_time) {
+  Node* node = Find(path);
+  if (node == nullptr || (node->attributes & kAttrReadOnly) != 0 || locked_.count(Key(path))) {
+    return false;
+  }
+  node->dos_time = dos_date_time;
+  return true;
+}
+
+std::optional<uint32_t> FakeFileSystem::DosDateTime(const std::string& path) {
+  const Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  return node->dos_time;
+}
+
+std::optional<int64_t> FakeFileSystem::FileSize(const std::string& path) {
+  const Node* node = Find(path);
+  if (node == nullptr || node->dir) return std::nullopt;
+  return static_cast<int64_t>(node->data->size());
+}
+
+std::vector<platform::DirEntry> FakeFileSystem::List(const std::string& dir) {
+  const std::string key = Key(dir);
+  std::vector<platform::DirEntry> entries;
+  for (const auto& [child_key, node] : nodes_) {
+    if (child_key.size() > key.size() && ParentKey(child_key) == key) {
+      const std::string name = node.path.substr(node.path.find_last_of('\\') + 1);
+      entries.push_back(
+          {name, node.attributes, node.data ? static_cast<int64_t>(node.data->size()) : 0});
+    }
+  }
+  return entries;
+}
+
+unsigned FakeFileSystem::DriveType(const std::string& root) {
+  const auto it = drives_.find(platform::AsciiUpper(root.substr(0, 1))[0]);
+  return it == drives_.end() ? 1 : it->second.type;  // 1: DRIVE_NO_ROOT_DIR
+}
+
+std::string FakeFileSystem::VolumeLabel(const std::string& root) {
+  const auto it = drives_.find(platform::AsciiUpper(root.substr(0, 1))[0]);
+  return it == drives_.end() ? std::string() : it->second.label;
+}
+
+}  // namespace fakes

@@ -1,0 +1,90 @@
+// An in-memory Windows file system: drives, directories and files with case-insensitive
+// names that keep their stored case, attributes, DOS dates, and faults set per test (a
+// read-only directory, a full disk, a file that cannot be written, a locked file).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace fakes {
+
+class FakeFileSystem : public platform::FileSystem {
+ public:
+  // Setting up the machine.
+  void AddDrive(char letter, unsigned type = platform::kDriveFixed, std::string label = "");
+  // Creates the file and its missing parent directories (the drive must exist).
+  void AddFile(const std::string& path, std::string content = "", uint32_t dos_time = 0);
+  void AddDir(const std::string& path);
+  // The DOS date and time new files get.
+  void SetNow(uint32_t dos_time) { now_ = dos_time; }
+
+  // Faults.
+  // Nothing can be created, deleted or renamed inside the directory.
+  void SetReadOnlyDir(const std::string& path) { read_only_dirs_.insert(Key(path)); }
+  // Writes beyond `bytes` more bytes come up short; creating files still works.
+  void SetFreeSpace(int64_t bytes) { free_space_ = bytes; }
+  // The file cannot be opened for writing (nor created under that name).
+  void SetUnwritable(const std::string& path) { unwritable_.insert(Key(path)); }
+  // Another process holds the file open without sharing.
+  void Lock(const std::string& path) { locked_.insert(Key(path)); }
+  void Unlock(const std::string& path) { locked_.erase(Key(path)); }
+
+  // Inspection.
+  std::string Content(const std::string& path) const;
+  // The stored spelling of an existing path.
+  std::string StoredPath(const std::string& path) const;
+
+  std::unique_ptr<TFileStream> Open(const std::string& path, platform::FileMode mode) override;
+  bool FileExists(const std::string& path) override;
+  bool DirExists(const std::string& path) override;
+  bool MakeDir(const std::string& path) override;
+  bool RemoveDir(const std::string& path) override;
+  bool Erase(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override;
+  std::optional<uint32_t> Attributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  bool SetDosDateTime(const std::string& path, uint32_t dos_date_time) override;
+  std::optional<uint32_t> DosDateTime(const std::string& path) override;
+  std::optional<int64_t> FileSize(const std::string& path) override;
+  std::vector<platform::DirEntry> List(const std::string& dir) override;
+  unsigned DriveType(const std::string& root) override;
+  std::string VolumeLabel(const std::string& root) override;
+  std::string CurrentDir() override { return "C:\\"; }
+
+  // Bytes that may still be written; negative for no limit.
+  int64_t& FreeSpace() { return free_space_; }
+
+ private:
+  struct Node {
+    std::string path;  // as stored
+    bool dir = false;
+    uint32_t attributes = 0;
+    uint32_t dos_time = 0;
+    std::shared_ptr<std::string> data;
+  };
+  struct Drive {
+    unsigned type;
+    std::string label;
+  };
+
+  static std::string Key(const std::string& path);
+  static std::string ParentKey(const std::string& key);
+  Node* Find(const std::string& path);
+  const Node* Find(const std::string& path) const;
+  // The parent exists as a directory and accepts changes.
+  bool CanChangeIn(const std::string& key) const;
+
+  std::map<std::string, Node> nodes_;
+  std::map<char, Drive> drives_;
+  std::set<std::string> read_only_dirs_, unwritable_, locked_;
+  int64_t free_space_ = -1;
+  uint32_t now_ = 0x5A210000;  // 1 January 2025
+};
+
+}  // namespace fakes

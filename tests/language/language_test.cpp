@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "language/QV4LocaleS.h"
+#include "language/SelectLangU.h"
+#include "platform/text.h"
+#include "tests/fakes/fake_system.h"
+#include "ui/realisation.h"
+
+namespace {
+
+std::string Cp(std::string_view utf8) {
+  return platform::Utf8ToCp1251(utf8);
+}
+
+class LanguageTest : public ::testing::Test {
+ protected:
+  LanguageTest() {
+    ResetLanguage();
+    ui::ResetStdTexts();
+  }
+  ~LanguageTest() override {
+    ResetLanguage();
+    ui::ResetStdTexts();
+    ui::SetModalDriver(nullptr);
+  }
+  fakes::FakeWindows win;
+};
+
+struct Asked {
+  std::string label, english, russian;
+  bool english_selected;
+};
+
+TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
+  struct Case {
+    const char* name;
+    std::string locale_name;
+    bool russian_ui;
+    std::string system;
+    bool asked;
+    Asked expected;
+  };
+  const Case cases[] = {
+      {"Russian locale, Russian UI",
+       "Russian",
+       true,
+       "ru",
+       true,
+       {Cp("Выберите язык:"), "English", Cp("Русский"), false}},
+      {"Russian locale, English UI",
+       "Russian",
+       false,
+       "ru",
+       true,
+       {"Select a language:", "English", "Russian", true}},
+      {"English locale, Russian UI", "English", true, "en", false, {}},
+      {"Chinese (Simplified)", "Chinese (Simplified)", false, "ch", false, {}},
+      {"locale call fails", "", false, "en", false, {}},
+      {"case matters", "russian", true, "en", false, {}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    win.locale.english_language_name = t.locale_name;
+    win.locale.ui_language = t.russian_ui ? 0x0419 : 0x0409;
+    EXPECT_EQ(SystemLanguage(), t.system);
+    if (!t.asked) continue;
+    Asked seen;
+    ui::SetModalDriver([&](ui::TForm& f) {
+      auto& lang = static_cast<TSelLangForm&>(f);
+      EXPECT_EQ(f.Caption(), "Language");
+      seen = {lang.Label1->Caption(), lang.RadioButton1->Caption(), lang.RadioButton2->Caption(),
+              lang.RadioButton1->Checked()};
+      EXPECT_EQ(f.ActiveControl(), seen.english_selected ? lang.RadioButton1 : lang.RadioButton2);
+      f.KeyDown(ui::VK_Return);
+    });
+    EXPECT_EQ(ChooseLanguage(), t.expected.english_selected ? "en" : "ru");
+    EXPECT_EQ(seen.label, t.expected.label);
+    EXPECT_EQ(seen.english, t.expected.english);
+    EXPECT_EQ(seen.russian, t.expected.russian);
+  }
+}
+
+TEST_F(LanguageTest, AnyWayOfClosingTakesTheSelectedLanguage) {
+  win.locale.SetRussianSystem(true, false);
+  const std::vector<std::pair<std::function<void(TSelLangForm&)>, std::string>> cases = {
+      {[](TSelLangForm& f) { f.KeyDown(ui::VK_Escape); }, "en"},
+      {[](TSelLangForm& f) { f.Close(); }, "en"},
+      {[](TSelLangForm& f) { f.RadioButton2->DoubleClick(); }, "ru"},
+      {[](TSelLangForm& f) {
+         f.RadioButton2->SetChecked(true);
+         f.Close();
+       },
+       "ru"},
+  };
+  for (const auto& [act, expected] : cases) {
+    ui::SetModalDriver([&](ui::TForm& f) { act(static_cast<TSelLangForm&>(f)); });
+    EXPECT_EQ(ChooseLanguage(), expected);
+  }
+}
+
+TEST_F(LanguageTest, SetLanguageAcceptsOnlyRuAndEn) {
+  EXPECT_EQ(PickText("ru", "en"), "en");
+  SetLanguage("RU");
+  EXPECT_EQ(Language(), "ru");
+  EXPECT_EQ(PickText("ru", "en"), "ru");
+  SetLanguage("de");
+  EXPECT_EQ(Language(), "ru");
+  // The same language again does not apply the texts again.
+  ui::SetStdText(ui::StdText::CaptionError, "changed");
+  SetLanguage("ru");
+  EXPECT_EQ(ui::GetStdText(ui::StdText::CaptionError), "changed");
+}
+
+TEST_F(LanguageTest, DialogTextsFollowTheLanguage) {
+  using ui::StdText;
+  SetLanguage("en");
+  EXPECT_EQ(ui::GetStdText(StdText::CaptionConfirm), "Confirm");
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonYes), "&Yes");
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonRetry), "Repeat");
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonIgnore), "Next");
+  EXPECT_EQ(ui::GetStdText(StdText::DirCaption), "Select Directory");
+  SetLanguage("ru");
+  EXPECT_EQ(ui::GetStdText(StdText::CaptionConfirm), Cp("Подтверждение"));
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonNo), Cp("Нет"));
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonRetry), Cp("Повтор"));
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonIgnore), Cp("Далее"));
+  EXPECT_EQ(ui::GetStdText(StdText::DirNotExistCreate),
+            Cp("Указанный каталог не существует. Создать его?"));
+  // Every role is set once and only once.
+  std::set<ui::StdText> roles;
+  for (const auto& row : DialogTextTable) roles.insert(row.role);
+  EXPECT_EQ(roles.size(), static_cast<size_t>(ui::StdText::Count));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+class InstallCommandTest : public ShellTest {
+ protected:
+  static constexpr char kTarget[] = "C:\\Program Files\\QV4";
+
+  // Starts in the given language ("en" on an English system, "ru" on a Russian one).
+  void StartIn(const std::string& language) {
+    win.locale.SetRussianSystem(language == "ru", language == "ru");
+    if (language == "ru") {
+      ui::SetModalDriver([](ui::TForm& f) { f.SetModalResult(ui::mrOk); });
+    }
+    Start();
+    ui::SetModalDriver([this](ui::TForm& f) { shown.push_back(&f); });
+  }
+
+  void Install(const std::string& dir) {
+    form->Edit1->SetText(dir);
+    form->Button4->Click();
+  }
+
+  std::vector<ui::TForm*> shown;
+};
+
+TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
+  struct Case {
+    const char* name;
+    std::string dir;
+    std::function<void(InstallCommandTest&)> machine;
+    ui::DialogKind kind;
+    std::string english;
+    std::string russian;
+  };
+  const std::string missing = "D:\\None";
+  const std::vector<Case> cases = {
+      {"empty box", "", [](auto&) {}, ui::DialogKind::Error,
+       "Could not create the \"\" directory. Choose other directory.",
+       Cp("Невозможно создать каталог \"\".\r\nВыберите другой каталог для установки задачника.")},
+      {"directory that does not exist", missing, [](auto&) {}, ui::DialogKind::Error,
+       "You need previously install the basic variant of Quillvane of version 4.22 or higher in "
+       "the specified directory.",
+       Cp("Для успешной установки задачника RI rov ERO необходимо, чтобы в указанном каталоге "
+          "уже был установлен базовый вариант задачника Quillvane версии не ниже 4.22.\r\nВ "
+          "каталоге \"D:\\None\" базовый вариант задачника требуемой версии не найден.")},
+      {"one base file missing", kTarget,
+       [](auto& t) {
+         t.AddBaseProduct(kTarget);
+         t.win.files.Erase(std::string(kTarget) + "\\LIB\\QV4__.txt");
+       },
+       ui::DialogKind::Error,
+       "You need previously install the basic variant of Quillvane of version 4.22 or higher in "
+       "the specified directory.",
+       Cp("Для успешной установки задачника RI rov ERO необходимо, чтобы в указанном каталоге "
+          "уже был установлен базовый вариант задачника Quillvane версии не ниже 4.22.\r\nВ "
+          "каталоге \"C:\\Program Files\\QV4\" базовый вариант задачника требуемой версии не "
+          "найден.")},
+      {"read-only directory", kTarget,
+       [](auto& t) {
+         t.AddBaseProduct(kTarget);
+         t.win.files.SetReadOnlyDir(kTarget);
+       },
+       ui::DialogKind::Error,
+       "The \"C:\\Program Files\\QV4\" directory is read-only. Choose other directory.",
+       Cp("Каталог \"C:\\Program Files\\QV4\" закрыт на запись.\r\nВыберите другой каталог для "
+          "установки задачника.")},
+      {"previous version", kTarget,
+       [](auto& t) {
+         t.win.files.AddDir("C:\\Old");
+         ProductConfig.PreviousVersionDir = "C:\\Old";
+       },
+       ui::DialogKind::Warning,
+       "Before installing Quillvane 4 you have to uninstall its previous version (\"Start | "
+       "Programs | Uninstall Quillvane 4\").",
+       Cp("Перед установкой данной версии задачника RI rov ERO необходимо удалить ранее "
+          "установленную версию (команда \"Пуск | Программы | Quillvane 4 | Удаление Quillvane "
+          "4\").")},
+  };
+  for (const std::string language : {"en", "ru"}) {
+    for (const Case& t : cases) {
+      SCOPED_TRACE(language + ": " + t.name);
+      win.files = fakes::FakeFileSystem();
+      win.files.AddDrive('C');
+      win.files.AddDir("C:\\Program Files");
+      win.files.AddFile("C:\\Setup\\RIrovERO.dat");
+      ui::Application().Reset();
+      ui::Application().SetExeName(kExe);
+      ResetLanguage();
+      shown.clear();
+      StartIn(language);
+      t.machine(*this);
+      win.dialogs.messages.clear();
+      Install(t.dir);
+      ASSERT_EQ(win.dialogs.messages.size(), 1u);
+      EXPECT_EQ(win.dialogs.messages[0].text, language == "ru" ? t.russian : t.english);
+      EXPECT_EQ(win.dialogs.messages[0].kind, t.kind);
+      EXPECT_EQ(win.dialogs.messages[0].buttons, ui::mbOK);
+      EXPECT_TRUE(shown.empty());
+      EXPECT_FALSE(ui::Application().Terminated());
+      EXPECT_EQ(form->Edit1->Text(), t.dir);
+    }
+  }
+}
+
+TEST_F(InstallCommandTest, ValidDirectoryOpensTheInstallWindowUnderTheMainWindow) {
+  StartIn("en");
+  AddBaseProduct(kTarget);
+  form->Show();
+  Install(std::string(kTarget) + "\\");
+  EXPECT_TRUE(win.dialogs.messages.empty());
+  EXPECT_EQ(ProductConfig.InstallDir, kTarget);
+  EXPECT_FALSE(win.files.FileExists(std::string(kTarget) + "\\$$tfile$.tmp"));
+  ASSERT_TRUE(ProductConfig.ExcludedDirs.has_value());
+  EXPECT_TRUE(ProductConfig.ExcludedDirs->empty());
+  EXPECT_EQ(InstF3->Left(), form->Left());
+  EXPECT_EQ(InstF3->Top(), form->Top() + form->Height());
+  EXPECT_EQ(InstF3->Width(), form->Width());
+  EXPECT_EQ(InstF3->ProgressBar1->Left(), 5);
+  EXPECT_EQ(InstF3->ProgressBar1->Width(), form->Width() - 10);
+  EXPECT_EQ(InstF3->Label1->Caption(), "RI rov ERO Install: data reading...");
+  // The install window's run ends the program; no exit question follows.
+  EXPECT_TRUE(ui::Application().Terminated());
+}
+
+TEST_F(InstallCommandTest, MissingDirectoryIsCreatedWhenNoBaseFilesAreRequired) {
+  StartIn("en");
+  ProductConfig.BaseRequiredCount = 0;
+  Install("C:\\New\\Deep");
+  EXPECT_TRUE(win.files.DirExists("C:\\New\\Deep"));
+  EXPECT_TRUE(win.dialogs.messages.empty());
+
+  ui::Application().Reset();
+  StartIn("en");
+  ProductConfig.BaseRequiredCount = 0;
+  win.files.AddDir("C:\\Locked");
+  win.files.SetReadOnlyDir("C:\\Locked");
+  Install("C:\\Locked\\New");
+  ASSERT_EQ(win.dialogs.messages.size(), 1u);
+  EXPECT_EQ(win.dialogs.messages[0].text,
+            "Could not create the \"C:\\Locked\\New\" directory. Choose other directory.");
+}
+
+TEST_F(InstallCommandTest, OldSharedComponentsAskBeforeInstalling) {
+  struct Case {
+    uint32_t date;
+    int answer;
+    bool asked;
+    bool installs;
+  };
+  const uint32_t end2005 = (25u << 25) | (12u << 21) | (31u << 16);
+  const uint32_t start2006 = (26u << 25) | (1u << 21) | (1u << 16);
+  const uint32_t not_a_date = (26u << 25) | (0u << 21) | (1u << 16);
+  for (const Case& t :
+       {Case{end2005, ui::mrNo, true, false}, Case{end2005, ui::mrYes, true, true},
+        Case{start2006, ui::mrNo, false, true}, Case{not_a_date, ui::mrNo, false, true}}) {
+    SCOPED_TRACE(t.date);
+    ui::Application().Reset();
+    win.dialogs.messages.clear();
+    StartIn("en");
+    AddBaseProduct(kTarget);
+    win.files.AddFile("C:\\WINDOWS\\system32\\qv4.dll", "", t.date);
+    win.dialogs.answers = {t.answer};
+    Install(kTarget);
+    EXPECT_EQ(!win.dialogs.messages.empty(), t.asked);
+    if (t.asked) {
+      EXPECT_EQ(win.dialogs.messages[0].kind, ui::DialogKind::Warning);
+      EXPECT_EQ(win.dialogs.messages[0].buttons, ui::mbYes | ui::mbNo);
+      EXPECT_EQ(win.dialogs.messages[0].text.substr(0, 30), "The old versions of some Quill");
+    }
+    EXPECT_EQ(ui::Application().Terminated(), t.installs);
+  }
+}
+
+TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
+  StartIn("en");
+  AddBaseProduct(kTarget);
+  ProductConfig.EnvironmentCount = 3;
+  ProductConfig.ExcludeDirs[0] = "lazarus1";
+  ProductConfig.ExcludeDirs[1] = "Samples";
+  ProductConfig.ExcludeCount = 2;
+  form->SetUpEnvironmentWindow();
+  EXPECT_TRUE(InstF4->CheckListBox1->Checked(0));
+  EXPECT_FALSE(InstF4->CheckListBox1->Checked(2));
+
+  // Cancel: nothing happens and the ticks stay as the user left them.
+  ui::SetModalDriver([](ui::TForm& f) {
+    auto& env = static_cast<TInstF4&>(f);
+    env.CheckListBox1->ToggleByUser(0);
+    env.KeyDown(ui::VK_Escape);
+  });
+  Install(kTarget);
+  EXPECT_FALSE(ui::Application().Terminated());
+  EXPECT_FALSE(ProductConfig.ExcludedDirs.has_value());
+  EXPECT_FALSE(InstF4->CheckListBox1->Checked(0));
+
+  // OK: the unticked environments and the other listed folders are left out; a listed
+  // environment that the user ticked again is installed.
+  ui::SetModalDriver([](ui::TForm& f) {
+    auto& env = static_cast<TInstF4&>(f);
+    env.CheckListBox1->ToggleByUser(2);
+    env.KeyDown(ui::VK_Return);
+  });
+  Install(kTarget);
+  ASSERT_TRUE(ProductConfig.ExcludedDirs.has_value());
+  EXPECT_EQ(*ProductConfig.ExcludedDirs, (std::vector<std::string>{"DELPHI7", "SAMPLES"}));
+  EXPECT_TRUE(ui::Application().Terminated());
+}
+
+TEST_F(InstallCommandTest, EnvironmentWindowIsSkippedWhenTheOptionsSaySo) {
+  StartIn("en");
+  AddBaseProduct(kTarget);
+  ProductConfig.EnvironmentCount = 2;
+  ProductConfig.OptSelectDialog = false;
+  form->SetUpEnvironmentWindow();
+  Install(kTarget);
+  for (ui::TForm* f : shown) EXPECT_NE(f, InstF4);
+  EXPECT_TRUE(ui::Application().Terminated());
+}
+
+}  // namespace

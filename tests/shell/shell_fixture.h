@@ -1,0 +1,70 @@
+// A fresh program on an in-memory Windows: drive C with Program Files, the installer in
+// C:\Setup with its payload, an English system. Tests change the machine, then Start().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/mainstu3.h"
+#include "language/SelectLangU.h"
+#include "platform/text.h"
+#include "shell/mainstu1.h"
+#include "shell/mainstu2.h"
+#include "shell/mainstu4.h"
+#include "shell/product_config.h"
+#include "tests/fakes/fake_system.h"
+#include "ui/dialog_texts.h"
+#include "ui/realisation.h"
+
+class ShellTest : public ::testing::Test {
+ public:
+  static constexpr char kExe[] = "C:\\Setup\\RIrovERO.exe";
+  static constexpr uint32_t kDate2024 = (44u << 25) | (3u << 21) | (15u << 16);  // 15.03.2024
+
+  ShellTest() {
+    ui::Application().Reset();
+    ui::Application().SetExeName(kExe);
+    ui::ResetStdTexts();
+    ui::SetModalDriver(nullptr);
+    ResetLanguage();
+    ProductConfig = TProductConfig();
+    InstF2 = nullptr;
+    InstF3 = nullptr;
+    InstF4 = nullptr;
+    win.files.AddDrive('C');
+    win.files.AddDir("C:\\Program Files");
+    win.files.AddFile("C:\\Setup\\RIrovERO.dat", "payload", kDate2024);
+    win.folders.special[2] = "C:\\Menu\\Programs";
+    win.folders.special[16] = "C:\\Desktop";
+  }
+  ~ShellTest() override {
+    ui::Application().Reset();
+    ui::SetModalDriver(nullptr);
+    ResetLanguage();
+    ui::ResetStdTexts();
+  }
+
+  TInstF1* Start() {
+    form = ui::Application().CreateForm<TInstF1>();
+    return form;
+  }
+
+  // Puts every file of the base product into `dir`.
+  void AddBaseProduct(const std::string& dir) {
+    for (const char* name : {"results.dat", "QV4Setup.exe", "QV4Demo.exe", "QV4Load.exe",
+                             "QV4Res.exe", "readme_en.txt", "LIB\\QV4_.txt", "LIB\\QV4__.txt",
+                             "demo.dat", "QV4Ext20.exe", "LIB\\xQV4ZMinmax_ru.dll"}) {
+      win.files.AddFile(dir + "\\" + name);
+    }
+  }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : win.dialogs.messages) texts.push_back(m.text);
+    return texts;
+  }
+
+  static std::string Cp(std::string_view utf8) { return platform::Utf8ToCp1251(utf8); }
+
+  fakes::FakeWindows win;
+  TInstF1* form = nullptr;
+};

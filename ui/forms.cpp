@@ -1,0 +1,160 @@
+#include "ui/forms.h"
+
+#include "ui/realisation.h"
+
+namespace ui {
+
+TForm::TForm() : TControl(nullptr) {
+  SetVisible(false);
+}
+
+TForm::~TForm() {
+  // Controls go first, while the form's window still exists.
+  DestroyChildren();
+  if (Handle() != 0) CurrentRealisation().Destroyed(*this);
+  SetHandle(0);
+}
+
+TSize TForm::ClientSize() const {
+  const TSize frame = CurrentRealisation().FrameSize(*this);
+  return {Width() - frame.cx, Height() - frame.cy};
+}
+
+void TForm::SetClientSize(int width, int height) {
+  const TSize frame = CurrentRealisation().FrameSize(*this);
+  SetBounds(Left(), Top(), width + frame.cx, height + frame.cy);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, std::max(width, min_size_.cx), std::max(height, min_size_.cy));
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  window_state_ = state;
+  Changed(Aspect::State);
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  active_control_ = control;
+  if (control != nullptr && control->Handle() != 0) CurrentRealisation().Focus(*control);
+}
+
+uintptr_t TForm::HandleNeeded() {
+  CurrentRealisation().CreateWindows(*this);
+  return Handle();
+}
+
+void TForm::PlaceForShowing() {
+  if (placed_) return;
+  placed_ = true;
+  if (Position() == TPosition::poDesigned) return;
+  const TSize screen = CurrentRealisation().ScreenSize();
+  SetBounds((screen.cx - Width()) / 2, (screen.cy - Height()) / 2, Width(), Height());
+}
+
+void TForm::Show() {
+  PlaceForShowing();
+  OnShow(this);
+  CurrentRealisation().CreateWindows(*this);
+  SetVisible(true);
+  if (active_control_ != nullptr) SetActiveControl(active_control_);
+}
+
+void TForm::Hide() {
+  SetVisible(false);
+}
+
+int TForm::ShowModal() {
+  modal_result_ = mrNone;
+  modal_ = true;
+  Show();
+  CurrentRealisation().RunModal(*this);
+  modal_ = false;
+  Hide();
+  return modal_result_;
+}
+
+void TForm::Close() {
+  bool can_close = true;
+  OnCloseQuery(this, can_close);
+  if (!can_close) return;
+  TCloseAction action = TCloseAction::caHide;
+  OnClose(this, action);
+  if (action == TCloseAction::caNone) return;
+  if (modal_) {
+    if (modal_result_ == mrNone) modal_result_ = mrCancel;
+  } else if (Application().MainForm() == this) {
+    Application().Terminate();
+  } else {
+    Hide();
+  }
+}
+
+TButton* TForm::FindButton(bool (TButton::*flag)() const, TControl* in) {
+  for (auto& child : in->Controls()) {
+    auto* button = dynamic_cast<TButton*>(child.get());
+    if (button != nullptr && (button->*flag)() && button->Visible() && button->Enabled()) {
+      return button;
+    }
+    if (TButton* found = FindButton(flag, child.get())) return found;
+  }
+  return nullptr;
+}
+
+bool TForm::KeyDown(uint16_t key, TControl* target) {
+  if (key_preview_ && OnKeyDown.Assigned()) {
+    OnKeyDown(this, key);
+    if (key == 0) return true;
+  }
+  TButton* button = nullptr;
+  if (key == VK_Return) {
+    if (auto* memo = dynamic_cast<TMemo*>(target); memo != nullptr && memo->WantReturns()) {
+      return false;
+    }
+    button = dynamic_cast<TButton*>(target);
+    if (button == nullptr) button = FindButton(&TButton::Default, this);
+  } else if (key == VK_Escape) {
+    button = FindButton(&TButton::Cancel, this);
+  }
+  if (button == nullptr) return false;
+  button->Click();
+  return true;
+}
+
+bool TForm::KeyPress(char key, TControl*) {
+  if (!key_preview_ || !OnKeyPress.Assigned()) return false;
+  OnKeyPress(this, key);
+  return key == 0;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  CurrentRealisation().SetTitle(title);
+}
+
+void TApplication::DestroyForms() {
+  main_form_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+void TApplication::Run() {
+  if (!terminated_ && main_form_ != nullptr) main_form_->Show();
+  CurrentRealisation().RunLoop();
+}
+
+void TApplication::ProcessMessages() {
+  CurrentRealisation().ProcessMessages();
+}
+
+void TApplication::Reset() {
+  DestroyForms();
+  title_.clear();
+  terminated_ = false;
+}
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+}  // namespace ui
