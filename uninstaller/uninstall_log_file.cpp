@@ -1,0 +1,65 @@
+#include "uninstaller/uninstall_log_file.h"
+
+#include "platform/exceptions.h"
+#include "platform/file_system.h"
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
+  std::string text;
+  try {
+    auto file = platform::Files().Open(path, platform::FileMode::Read);
+    text.resize(static_cast<size_t>(file->Size()));
+    text.resize(static_cast<size_t>(file->Read(text.data(), static_cast<int32_t>(text.size()))));
+  } catch (const EStreamError&) {
+    return std::nullopt;
+  }
+  const std::vector<std::string> lines = SplitLines(text);
+  if (lines.empty()) return std::nullopt;
+  UninstallLogFile log;
+  size_t field = 0;
+  size_t start = 0;
+  for (size_t bar;
+       field < log.header.size() && (bar = lines[0].find('|', start)) != std::string::npos;
+       start = bar + 1) {
+    log.header[field++] = lines[0].substr(start, bar - start);
+  }
+  if (field < log.header.size()) return std::nullopt;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (!lines[i].empty()) log.paths.push_back(lines[i]);
+  }
+  return log;
+}
+
+bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log) {
+  std::string text;
+  for (const std::string& field : log.header) text += field + "|";
+  text += "\r\n";
+  for (const std::string& line : log.paths) text += line + "\r\n";
+  try {
+    auto file = platform::Files().Open(path, platform::FileMode::Create);
+    return file->Write(text.data(), static_cast<int32_t>(text.size())) ==
+           static_cast<int32_t>(text.size());
+  } catch (const EStreamError&) {
+    return false;
+  }
+}
