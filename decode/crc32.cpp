@@ -32,8 +32,36 @@ const uint32_t kTable[256] = {
 #undef ROW
 };
 
+namespace {
+
+// Slicing by eight: kSlices[k][b] is the CRC of byte b followed by k zero bytes, so eight
+// table lookups fold eight bytes at once and give what eight CrcByte steps give.
+using Slices = std::array<std::array<uint32_t, 256>, 8>;
+constexpr Slices MakeSlices() {
+  Slices t{};
+  t[0] = kBuilt;
+  for (size_t k = 1; k < 8; ++k) {
+    for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ kBuilt[t[k - 1][i] & 0xFF];
+  }
+  return t;
+}
+constexpr Slices kSlices = MakeSlices();
+
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
 uint32_t Update(uint32_t crc, const uint8_t* data, size_t n) {
-  for (size_t i = 0; i < n; ++i) crc = CrcByte(crc, data[i]);
+  for (; n >= 8; n -= 8, data += 8) {
+    const uint32_t lo = crc ^ Le32(data);
+    const uint32_t hi = Le32(data + 4);
+    crc = kSlices[7][lo & 0xFF] ^ kSlices[6][(lo >> 8) & 0xFF] ^ kSlices[5][(lo >> 16) & 0xFF] ^
+          kSlices[4][lo >> 24] ^ kSlices[3][hi & 0xFF] ^ kSlices[2][(hi >> 8) & 0xFF] ^
+          kSlices[1][(hi >> 16) & 0xFF] ^ kSlices[0][hi >> 24];
+  }
+  for (; n > 0; --n) crc = CrcByte(crc, *data++);
   return crc;
 }
 

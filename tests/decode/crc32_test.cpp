@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,18 @@ TEST(Crc32, KnownValues) {
   EXPECT_EQ(Crc(""), 0u);
   EXPECT_EQ(Crc("123456789"), 0xCBF43926u);
   EXPECT_EQ(Crc("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+}
+
+TEST(Crc32, UpdateEqualsByteWiseStepsAtEveryLengthAndAlignment) {
+  std::vector<uint8_t> data(64);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
+  for (size_t start = 0; start < 8; ++start) {
+    for (size_t n = 0; start + n <= data.size(); ++n) {
+      uint32_t expected = 0x12345678;
+      for (size_t i = 0; i < n; ++i) expected = crc32::CrcByte(expected, data[start + i]);
+      EXPECT_EQ(crc32::Update(0x12345678, data.data() + start, n), expected) << start << " " << n;
+    }
+  }
 }
 
 }  // namespace
