@@ -51,6 +51,17 @@ TEST(Unshrink, PartialClearFreesLeavesAndReusesTheLowestFreedCode) {
             "DA");
 }
 
+TEST(Unshrink, CodeDefinedOnAFreedPrefixReadsThatPrefixAsItIsLater) {
+  // 259 "CD" is the previous code when the clear frees it; 258 is then defined as 259 + "E",
+  // and 259 is redefined as "EF" before 258 is read: 258 is "EF" + "E", not "CD" + "E".
+  const auto codes = Codes({'A', 'B', 'C', 'D', 257, 259, kControl, 2, 'E', 'F', 258});
+  EXPECT_EQ(Unshrunk(codes),
+            "ABCDABCD"
+            "E"
+            "F"
+            "EFE");
+}
+
 TEST(Unshrink, CodeSizeAboveThirteenEndsTheDecode) {
   test::LsbBitWriter w = Codes({'A'});
   for (unsigned width = 9; width <= 13; ++width) w.Put(kControl, width).Put(1, width);
