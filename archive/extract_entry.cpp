@@ -60,6 +60,9 @@ class TUnZipper::EntryOutput : public DecodeOutput {
       zip_.OnTotalPercentDone(&zip_, Percent64(zip_.total_bytes_, zip_.bytes_done_));
     }
   }
+  void Alert(const char* text) override {
+    ui::Dialogs().ShowMessage({"Error", text, ui::DialogKind::Error, ui::mbOK});
+  }
 
  private:
   TUnZipper& zip_;

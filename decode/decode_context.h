@@ -7,6 +7,7 @@
 // fuzzable on memory alone.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +29,8 @@ class DecodeOutput {
   // A verified-size block of decoded bytes: written out, then progress is reported.
   // `written` counts the entry's bytes including this block.
   virtual void Deliver(const uint8_t* data, uint32_t n, int32_t written) = 0;
+  // A decoder's own error box (caption "Error", an OK button); decoding goes on after it.
+  virtual void Alert(const char* /*text*/) {}
 };
 
 struct DecodeContext {
@@ -50,6 +53,20 @@ struct DecodeContext {
     c = InputBuffer[InputPos++];
     --InputCount;
     return true;
+  }
+
+  // Direct access for fast decoders: the bytes NextByte would deliver next without a
+  // refill, and TakeInput(n) to count n of them delivered as n NextByte calls would.
+  const uint8_t* InputNext() const { return InputBuffer.get() + InputPos; }
+  uint32_t InputAvailable() const {
+    return CompressedLeft <= 0 ? 0 : std::min<uint32_t>(InputCount, CompressedLeft);
+  }
+  void TakeInput(uint32_t n) {
+    if (n == 0) return;
+    InputPos += n;
+    InputCount = static_cast<uint16_t>(InputCount - n);
+    CompressedLeft -= static_cast<int32_t>(n);
+    LastByte = InputBuffer[InputPos - 1];
   }
 
   // Bit reader of unshrink and unreduce, on BitBuffer/BitCount.
@@ -92,6 +109,9 @@ struct DecodeContext {
   void FlushWindow(uint32_t n);
   // Checks the size, updates the CRC and hands the block on.
   void FlushOutput();
+  void Alert(const char* text) {
+    if (output_ != nullptr) output_->Alert(text);
+  }
 
   static constexpr uint16_t kMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
                                          0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,

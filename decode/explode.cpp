@@ -13,7 +13,6 @@
 #include "decode/decoders.h"
 #include "decode/huffman_tables.h"
 #include "decode/sliding_window.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -113,9 +112,7 @@ bool LoadTree(DecodeContext& ctx, unsigned n, unsigned s, const uint16_t* bases,
   tree.bits = lookup_bits;
   const int status =
       BuildTables(lengths.data(), n, s, bases, kExtraBits.data(), tree.table, tree.bits);
-  if (status == kTablesOutOfMemory) {
-    ui::Dialogs().ShowMessage({"Error", kTablesOutOfMemoryText, ui::DialogKind::Error, ui::mbOK});
-  }
+  if (status == kTablesOutOfMemory) ctx.Alert(kTablesOutOfMemoryText);
   return status == kTablesComplete;
 }
 

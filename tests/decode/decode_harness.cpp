@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace test {
 namespace {
 
 class MemoryInput : public DecodeInput {
  public:
-  explicit MemoryInput(const std::vector<uint8_t>& data) : data_(data) {}
+  MemoryInput(const std::vector<uint8_t>& data, size_t piece) : data_(data), piece_(piece) {}
   uint16_t Refill(uint8_t* buffer) override {
-    const size_t n = std::min<size_t>(DecodeContext::kBlockSize, data_.size() - pos_);
+    const size_t piece =
+        piece_ >= DecodeContext::kBlockSize ? DecodeContext::kBlockSize : 1 + rng_() % piece_;
+    const size_t n = std::min(piece, data_.size() - pos_);
     std::memcpy(buffer, data_.data() + pos_, n);
     pos_ += n;
     return static_cast<uint16_t>(n);
@@ -19,33 +22,40 @@ class MemoryInput : public DecodeInput {
 
  private:
   const std::vector<uint8_t>& data_;
+  const size_t piece_;
+  std::minstd_rand rng_{7};
   size_t pos_ = 0;
 };
 
 class MemoryOutput : public DecodeOutput {
  public:
-  explicit MemoryOutput(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit MemoryOutput(Decoded& result) : result_(result) {}
   void Deliver(const uint8_t* data, uint32_t n, int32_t written) override {
     EXPECT_LE(n, DecodeContext::kBlockSize);
-    bytes_.insert(bytes_.end(), data, data + n);
-    EXPECT_EQ(static_cast<size_t>(written), bytes_.size());
+    result_.bytes.insert(result_.bytes.end(), data, data + n);
+    result_.blocks.push_back(n);
+    EXPECT_EQ(static_cast<size_t>(written), result_.bytes.size());
   }
+  void Alert(const char* text) override { result_.alerts.push_back(text); }
 
  private:
-  std::vector<uint8_t>& bytes_;
+  Decoded& result_;
 };
 
 }  // namespace
 
 Decoded RunDecoder(const std::function<void(DecodeContext&)>& decoder,
-                   const std::vector<uint8_t>& data, int32_t uncompressed_size,
-                   DecodeContext* ctx) {
+                   const std::vector<uint8_t>& data, int32_t uncompressed_size, DecodeContext* ctx,
+                   const Feed& feed) {
   DecodeContext own;
   if (ctx == nullptr) ctx = &own;
   Decoded result;
-  MemoryInput in(data);
-  MemoryOutput out(result.bytes);
-  ctx->StartEntry(&in, &out, static_cast<int32_t>(data.size()), uncompressed_size);
+  MemoryInput in(data, feed.piece);
+  MemoryOutput out(result);
+  ctx->StartEntry(
+      &in, &out,
+      feed.compressed_size >= 0 ? feed.compressed_size : static_cast<int32_t>(data.size()),
+      uncompressed_size);
   try {
     decoder(*ctx);
   } catch (const EBiggerThanUncompressed&) {

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/decode/deflate_writer.h"
+
 namespace {
 
 struct Decoded {
@@ -25,39 +27,15 @@ Decoded Walk(const LookupTable& table, unsigned bits, uint64_t input) {
   return {e, consumed + e.Bits};
 }
 
-// Canonical codes of RFC 1951 section 3.2.2, reversed into arrival order.
+// Canonical codes in arrival order: each code's bits reversed.
 std::vector<uint32_t> ReversedCodes(const std::vector<uint8_t>& lengths) {
-  std::vector<uint32_t> count(17), next(17), codes(lengths.size());
-  for (uint8_t len : lengths) ++count[len];
-  count[0] = 0;
-  uint32_t code = 0;
-  for (int k = 1; k <= 16; ++k) {
-    code = (code + count[k - 1]) << 1;
-    next[k] = code;
-  }
+  std::vector<uint32_t> codes = test::CanonicalCodes(lengths);
   for (size_t i = 0; i < lengths.size(); ++i) {
-    const unsigned len = lengths[i];
-    if (len == 0) continue;
-    const uint32_t c = next[len]++;
     uint32_t rev = 0;
-    for (unsigned b = 0; b < len; ++b) rev |= ((c >> b) & 1u) << (len - 1 - b);
+    for (unsigned b = 0; b < lengths[i]; ++b) rev |= ((codes[i] >> b) & 1u) << (lengths[i] - 1 - b);
     codes[i] = rev;
   }
   return codes;
-}
-
-// A random complete code over n symbols with lengths up to max_length: leaves are split
-// until there are n of them, then dealt to the symbols in random order.
-std::vector<uint8_t> RandomCompleteLengths(std::mt19937& rng, unsigned n, unsigned max_length) {
-  std::vector<uint8_t> leaves = {1, 1};
-  while (leaves.size() < n) {
-    const size_t i = rng() % leaves.size();
-    if (leaves[i] >= max_length) continue;
-    ++leaves[i];
-    leaves.push_back(leaves[i]);
-  }
-  std::shuffle(leaves.begin(), leaves.end(), rng);
-  return leaves;
 }
 
 // Every symbol's code decodes to it, consuming exactly its length, whatever bits follow.
@@ -97,7 +75,7 @@ TEST(HuffmanTables, RandomCompleteCodesDecodeAtEveryLookupWidth) {
   } shapes[] = {{288, 257, 15}, {30, 0, 15}, {19, 19, 7}, {256, 256, 16}, {64, 0, 16}, {2, 0, 1}};
   for (const auto& shape : shapes) {
     for (int round = 0; round < 20; ++round) {
-      const auto lengths = RandomCompleteLengths(rng, shape.n, shape.max_length);
+      const auto lengths = test::RandomCompleteLengths(rng, shape.n, shape.max_length);
       for (unsigned wished : {1u, 5u, 6u, 7u, 9u, 12u}) {
         ExpectEveryCodeDecodes(lengths, shape.s, bases.data(), extras.data(), wished, rng);
         if (HasFatalFailure()) return;
@@ -109,7 +87,7 @@ TEST(HuffmanTables, RandomCompleteCodesDecodeAtEveryLookupWidth) {
 TEST(HuffmanTables, IncompleteCodesKeepTheirSymbolsAndMarkTheGapsInvalid) {
   std::mt19937 rng(3);
   for (int round = 0; round < 50; ++round) {
-    auto lengths = RandomCompleteLengths(rng, 40, 12);
+    auto lengths = test::RandomCompleteLengths(rng, 40, 12);
     // Dropping any code of a complete set leaves it incomplete.
     const size_t dropped = rng() % lengths.size();
     lengths[dropped] = 0;

@@ -1,0 +1,189 @@
+// Inflate: the block structure of a deflate stream (RFC 1951 section 3.2.3). The codes of
+// compressed blocks are decoded in inflate_codes.cpp.
+#include "decode/inflate.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "decode/decoders.h"
+#include "decode/inflate_tables.h"
+
+using namespace inflate_tables;
+
+namespace {
+
+// First-level widths of the lookup tables; BuildTables fits them to the code lengths.
+constexpr unsigned kLiteralLookupBits = 9;
+constexpr unsigned kDistanceLookupBits = 6;
+constexpr unsigned kFixedLiteralLookupBits = 7;
+constexpr unsigned kFixedDistanceLookupBits = 5;
+constexpr unsigned kCodeLengthLookupBits = 7;
+
+}  // namespace
+
+int Inflater::Build(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
+                    const uint8_t* extras, LookupTable& table, unsigned& lookup_bits) {
+  const int status = BuildTables(lengths, n, s, bases, extras, table, lookup_bits);
+  if (status == kTablesOutOfMemory) ctx.Alert(kTablesOutOfMemoryText);
+  return status;
+}
+
+void Inflate(DecodeContext& ctx) {
+  Inflate(ctx, InflateLoop::Fast);
+}
+
+void Inflate(DecodeContext& ctx, InflateLoop loop) {
+  Inflater z(ctx, loop);
+  bool last = false;
+  while (!last) {
+    if (InflateBlock(z, last) != kInflateOk) return;
+  }
+  ctx.FlushWindow(z.pos);
+  ctx.FlushOutput();
+}
+
+int InflateBlock(Inflater& z, bool& last) {
+  z.Need(1);
+  last = z.Peek(1) != 0;
+  z.Drop(1);
+  z.Need(2);
+  const uint32_t type = z.Peek(2);
+  z.Drop(2);
+  switch (type) {
+    case 0:
+      return InflateStored(z);
+    case 1:
+      return InflateFixed(z);
+    case 2:
+      return InflateDynamic(z);
+    default:
+      return kInflateBadBlock;
+  }
+}
+
+// RFC 1951 section 3.2.4.
+int InflateStored(Inflater& z) {
+  z.Drop(z.count & 7);
+  z.Need(16);
+  uint32_t len = z.Peek(16);
+  z.Drop(16);
+  z.Need(16);
+  if (len != (~z.Peek(16) & 0xFFFF)) return kInflateDataError;
+  z.Drop(16);
+  DecodeContext& ctx = z.ctx;
+  while (len > 0) {
+    // Whole bytes already in the accumulator come first; then straight from InputBuffer.
+    const uint32_t n =
+        z.count >= 8 ? 0 : std::min({len, ctx.InputAvailable(), z.kWindowSize - z.pos});
+    if (n == 0) {
+      z.Need(8);
+      z.Put(static_cast<uint8_t>(z.bits));
+      z.Drop(8);
+      --len;
+      continue;
+    }
+    std::memcpy(z.window + z.pos, ctx.InputNext(), n);
+    ctx.TakeInput(n);
+    len -= n;
+    z.pos += n;
+    if (z.pos == z.kWindowSize) z.HandOn();
+  }
+  return kInflateOk;
+}
+
+// RFC 1951 section 3.2.6. The tables are built afresh for every fixed block.
+int InflateFixed(Inflater& z) {
+  uint8_t lengths[kFixedLiteralLengthCodes];
+  std::fill(lengths, lengths + 144, uint8_t{8});
+  std::fill(lengths + 144, lengths + 256, uint8_t{9});
+  std::fill(lengths + 256, lengths + 280, uint8_t{7});
+  std::fill(lengths + 280, lengths + 288, uint8_t{8});
+  LookupTable tl;
+  unsigned bl = kFixedLiteralLookupBits;
+  int status = z.Build(lengths, kFixedLiteralLengthCodes, kFirstLengthSymbol, kLengthBase,
+                       kLengthExtraBits, tl, bl);
+  if (status != kTablesComplete) return status;
+
+  // 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
+  std::fill(lengths, lengths + kMaxDistanceCodes, uint8_t{5});
+  LookupTable td;
+  unsigned bd = kFixedDistanceLookupBits;
+  status = z.Build(lengths, kMaxDistanceCodes, 0, kDistanceBase, kDistanceExtraBits, td, bd);
+  if (status > kTablesIncomplete) return status;
+
+  return InflateCodes(z, tl, td, bl, bd) == kInflateOk ? kInflateOk : kInflateDataError;
+}
+
+// RFC 1951 section 3.2.7.
+int InflateDynamic(Inflater& z) {
+  z.Need(5);
+  const unsigned nl = kFirstLengthSymbol + z.Peek(5);
+  z.Drop(5);
+  z.Need(5);
+  const unsigned nd = 1 + z.Peek(5);
+  z.Drop(5);
+  z.Need(4);
+  const unsigned nb = 4 + z.Peek(4);
+  z.Drop(4);
+  if (nl > kMaxLiteralLengthCodes || nd > kMaxDistanceCodes) return kInflateDataError;
+
+  uint8_t lengths[kMaxLiteralLengthCodes + kMaxDistanceCodes] = {};
+  for (unsigned i = 0; i < nb; ++i) {
+    z.Need(3);
+    lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(z.Peek(3));
+    z.Drop(3);
+  }
+  LookupTable tl;
+  unsigned bl = kCodeLengthLookupBits;
+  int status = z.Build(lengths, kCodeLengthCodes, kCodeLengthCodes, nullptr, nullptr, tl, bl);
+  if (status != kTablesComplete) return status;
+  if (tl.empty()) return kInflateDataError;
+
+  // The code lengths of both trees, in one run: a repeat may cross from one to the other.
+  const unsigned total = nl + nd;
+  unsigned i = 0;
+  uint8_t previous = 0;
+  while (i < total) {
+    z.Need(bl);
+    const LookupEntry& t = tl[z.Peek(bl)];
+    if (t.Op == LookupEntry::kInvalid) return kInflateDataError;
+    z.Drop(t.Bits);
+    const unsigned j = t.Value;
+    if (j < 16) {
+      previous = static_cast<uint8_t>(j);
+      lengths[i++] = previous;
+      continue;
+    }
+    uint8_t repeated = 0;
+    unsigned r;
+    if (j == 16) {
+      z.Need(2);
+      r = 3 + z.Peek(2);
+      z.Drop(2);
+      repeated = previous;
+    } else if (j == 17) {
+      z.Need(3);
+      r = 3 + z.Peek(3);
+      z.Drop(3);
+    } else {
+      z.Need(7);
+      r = 11 + z.Peek(7);
+      z.Drop(7);
+    }
+    if (i + r > total) return kInflateDataError;
+    std::fill(lengths + i, lengths + i + r, repeated);
+    i += r;
+    previous = repeated;
+  }
+  FreeTables(tl);
+
+  bl = kLiteralLookupBits;
+  status = z.Build(lengths, nl, kFirstLengthSymbol, kLengthBase, kLengthExtraBits, tl, bl);
+  if (status != kTablesComplete) return status;
+  LookupTable td;
+  unsigned bd = kDistanceLookupBits;
+  status = z.Build(lengths + nl, nd, 0, kDistanceBase, kDistanceExtraBits, td, bd);
+  if (status != kTablesComplete) return status;
+
+  return InflateCodes(z, tl, td, bl, bd) == kInflateOk ? kInflateOk : kInflateDataError;
+}

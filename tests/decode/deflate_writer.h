@@ -1,0 +1,69 @@
+// Writes deflate streams (RFC 1951) by hand for the inflate tests: block headers, stored
+// blocks, codes from given code lengths, and odd streams no encoder would make.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+// A literal, a match, or a raw literal/length symbol written as is.
+struct Token {
+  enum Kind { kLiteral, kMatch, kSymbol } kind;
+  uint16_t value;     // literal byte, match length or raw symbol
+  uint16_t distance;  // matches only
+
+  static Token Literal(uint8_t c) { return {kLiteral, c, 0}; }
+  static Token Match(unsigned length, unsigned distance) {
+    return {kMatch, static_cast<uint16_t>(length), static_cast<uint16_t>(distance)};
+  }
+  static Token Symbol(unsigned symbol) { return {kSymbol, static_cast<uint16_t>(symbol), 0}; }
+};
+
+// Appends what the tokens decode to (raw symbols add nothing).
+void Expand(const std::vector<Token>& tokens, std::vector<uint8_t>& out);
+
+// Canonical codes of RFC 1951 section 3.2.2, most significant bit first.
+std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& lengths);
+
+// A random complete code over n symbols with lengths up to max_length.
+std::vector<uint8_t> RandomCompleteLengths(std::mt19937& rng, unsigned n, unsigned max_length);
+
+// The code lengths of the fixed block (RFC 1951 section 3.2.6).
+std::vector<uint8_t> FixedLiteralLengths();
+std::vector<uint8_t> FixedDistanceLengths();
+
+class DeflateWriter {
+ public:
+  // Least significant bit first.
+  DeflateWriter& Bits(uint32_t value, unsigned n);
+  // A Huffman code, most significant bit first.
+  DeflateWriter& Code(uint32_t code, unsigned length);
+  DeflateWriter& AlignToByte();
+  DeflateWriter& Byte(uint8_t b) { return Bits(b, 8); }
+
+  DeflateWriter& BlockHeader(bool last, unsigned type);
+  DeflateWriter& Stored(const std::vector<uint8_t>& data, bool last);
+  DeflateWriter& Fixed(const std::vector<Token>& tokens, bool last);
+  // Header with a plain code-length code (symbols 0 to 15, 4 bits each), then the tokens.
+  DeflateWriter& Dynamic(const std::vector<Token>& tokens, const std::vector<uint8_t>& lit,
+                         const std::vector<uint8_t>& dist, bool last);
+  // The dynamic header after the block header: HLIT, HDIST, HCLEN, the code-length code
+  // (lengths by symbol) and code-length symbols with their extra bits.
+  DeflateWriter& DynamicTables(unsigned nl, unsigned nd, const std::array<uint8_t, 19>& cl,
+                               const std::vector<std::pair<unsigned, unsigned>>& symbols);
+  // The tokens and the end of block with the codes of the given lengths.
+  DeflateWriter& Codes(const std::vector<Token>& tokens, const std::vector<uint8_t>& lit,
+                       const std::vector<uint8_t>& dist);
+
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint64_t count_ = 0;
+};
+
+}  // namespace test
