@@ -99,7 +99,7 @@ void TInstF1::FormKeyPress(ui::TObject*, char& key) {
 }
 
 void TInstF1::FormKeyDown(ui::TObject*, uint16_t& key) {
-  if (key != ui::VK_F1) return;
+  if (key != ui::kVkF1) return;
   if (Button2->Visible()) {
     Button2Click(Button2);
   } else if (Button3->Visible()) {

@@ -107,13 +107,13 @@ bool TForm::KeyDown(uint16_t key, TControl* target) {
     if (key == 0) return true;
   }
   TButton* button = nullptr;
-  if (key == VK_Return) {
+  if (key == kVkReturn) {
     if (auto* memo = dynamic_cast<TMemo*>(target); memo != nullptr && memo->WantReturns()) {
       return false;
     }
     button = dynamic_cast<TButton*>(target);
     if (button == nullptr) button = FindButton(&TButton::Default, this);
-  } else if (key == VK_Escape) {
+  } else if (key == kVkEscape) {
     button = FindButton(&TButton::Cancel, this);
   }
   if (button == nullptr) return false;
@@ -140,6 +140,11 @@ void TApplication::DestroyForms() {
 void TApplication::Run() {
   if (!terminated_ && main_form_ != nullptr) main_form_->Show();
   CurrentRealisation().RunLoop();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  CurrentRealisation().Wake();
 }
 
 void TApplication::ProcessMessages() {

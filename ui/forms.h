@@ -24,9 +24,9 @@ enum class TWindowState { wsNormal, wsMinimized };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
-constexpr uint16_t VK_Return = 0x0D;
-constexpr uint16_t VK_Escape = 0x1B;
-constexpr uint16_t VK_F1 = 0x70;
+constexpr uint16_t kVkReturn = 0x0D;
+constexpr uint16_t kVkEscape = 0x1B;
+constexpr uint16_t kVkF1 = 0x70;
 
 class TForm : public TControl {
  public:
@@ -128,7 +128,7 @@ class TApplication {
 
   // Shows the main form (unless terminated) and runs the message loop until terminated.
   void Run();
-  void Terminate() { terminated_ = true; }
+  void Terminate();
   bool Terminated() const { return terminated_; }
   void ProcessMessages();
   // Back to the state of a fresh program (tests).

@@ -47,6 +47,7 @@ class Headless : public Realisation {
     }
   }
   void ProcessMessages() override {}
+  void Wake() override {}
   void TimerChanged(TTimer&) override {}
 
  private:

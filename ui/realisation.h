@@ -35,6 +35,8 @@ class Realisation {
   // The application's message loop: returns when the application has been told to terminate.
   virtual void RunLoop() = 0;
   virtual void ProcessMessages() = 0;
+  // The application was told to terminate: a waiting message loop must look again.
+  virtual void Wake() = 0;
   virtual void TimerChanged(TTimer& timer) = 0;
 };
 

@@ -71,7 +71,7 @@ TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
       seen = {lang.Label1->Caption(), lang.RadioButton1->Caption(), lang.RadioButton2->Caption(),
               lang.RadioButton1->Checked()};
       EXPECT_EQ(f.ActiveControl(), seen.english_selected ? lang.RadioButton1 : lang.RadioButton2);
-      f.KeyDown(ui::VK_Return);
+      f.KeyDown(ui::kVkReturn);
     });
     EXPECT_EQ(ChooseLanguage(), t.expected.english_selected ? "en" : "ru");
     EXPECT_EQ(seen.label, t.expected.label);
@@ -83,7 +83,7 @@ TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
 TEST_F(LanguageTest, AnyWayOfClosingTakesTheSelectedLanguage) {
   win.locale.SetRussianSystem(true, false);
   const std::vector<std::pair<std::function<void(TSelLangForm&)>, std::string>> cases = {
-      {[](TSelLangForm& f) { f.KeyDown(ui::VK_Escape); }, "en"},
+      {[](TSelLangForm& f) { f.KeyDown(ui::kVkEscape); }, "en"},
       {[](TSelLangForm& f) { f.Close(); }, "en"},
       {[](TSelLangForm& f) { f.RadioButton2->DoubleClick(); }, "ru"},
       {[](TSelLangForm& f) {

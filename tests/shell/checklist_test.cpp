@@ -32,8 +32,8 @@ TEST_F(ChecklistTest, LockedListKeepsOkEnabled) {
 TEST_F(ChecklistTest, EnterGivesOkEscAndCloseBoxGiveCancel) {
   form->SetUpEnvironmentWindow();
   const std::vector<std::pair<std::function<void(ui::TForm&)>, int>> cases = {
-      {[](ui::TForm& f) { f.KeyDown(ui::VK_Return, InstF4->CheckListBox1); }, ui::mrOk},
-      {[](ui::TForm& f) { f.KeyDown(ui::VK_Escape, InstF4->CheckListBox1); }, ui::mrCancel},
+      {[](ui::TForm& f) { f.KeyDown(ui::kVkReturn, InstF4->CheckListBox1); }, ui::mrOk},
+      {[](ui::TForm& f) { f.KeyDown(ui::kVkEscape, InstF4->CheckListBox1); }, ui::mrCancel},
       {[](ui::TForm& f) { f.Close(); }, ui::mrCancel},
       {[](ui::TForm&) { InstF4->Button2->Click(); }, ui::mrCancel},
   };

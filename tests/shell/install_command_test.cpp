@@ -187,7 +187,7 @@ TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
   ui::SetModalDriver([](ui::TForm& f) {
     auto& env = static_cast<TInstF4&>(f);
     env.CheckListBox1->ToggleByUser(0);
-    env.KeyDown(ui::VK_Escape);
+    env.KeyDown(ui::kVkEscape);
   });
   Install(kTarget);
   EXPECT_FALSE(ui::Application().Terminated());
@@ -199,7 +199,7 @@ TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
   ui::SetModalDriver([](ui::TForm& f) {
     auto& env = static_cast<TInstF4&>(f);
     env.CheckListBox1->ToggleByUser(2);
-    env.KeyDown(ui::VK_Return);
+    env.KeyDown(ui::kVkReturn);
   });
   Install(kTarget);
   ASSERT_TRUE(ProductConfig.ExcludedDirs.has_value());

@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, F1OpensTheFirstVisibleViewer) {
     StartWithViewerDriver();
     form->Button2->SetVisible(t.about);
     form->Button3->SetVisible(t.license);
-    form->KeyDown(ui::VK_F1);
+    form->KeyDown(ui::kVkF1);
     EXPECT_EQ(viewer_captions, t.shown);
   }
 }
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, RussianExitQuestion) {
 
 TEST_F(MainWindowTest, EnterPressesInstall) {
   Start();
-  form->KeyDown(ui::VK_Return, form->Edit1);
+  form->KeyDown(ui::kVkReturn, form->Edit1);
   EXPECT_EQ(win.dialogs.messages.size(), 1u);  // the base product is missing
 }
 

@@ -45,7 +45,7 @@ TEST_F(ViewerTest, ShowsEachFileAloneWithItsTitle) {
   ui::SetModalDriver([&](ui::TForm& f) {
     EXPECT_EQ(f.ActiveControl(), InstF2->Memo1);
     seen.push_back(InstF2->Memo1->Lines());
-    f.KeyDown(ui::VK_Return, InstF2->Memo1);
+    f.KeyDown(ui::kVkReturn, InstF2->Memo1);
   });
   form->Button2->Click();
   EXPECT_EQ(InstF2->Caption(), "About RI rov ERO [readme_en.txt]");

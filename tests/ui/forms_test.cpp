@@ -37,16 +37,16 @@ class FormsTest : public ::testing::Test {
 
 TEST_F(FormsTest, EnterAndEscReachTheDefaultAndCancelButtons) {
   Dialog d;
-  ui::SetModalDriver([](ui::TForm& f) { f.KeyDown(ui::VK_Return); });
+  ui::SetModalDriver([](ui::TForm& f) { f.KeyDown(ui::kVkReturn); });
   EXPECT_EQ(d.ShowModal(), ui::mrOk);
   EXPECT_EQ(d.clicks, 1);
-  ui::SetModalDriver([](ui::TForm& f) { f.KeyDown(ui::VK_Escape); });
+  ui::SetModalDriver([](ui::TForm& f) { f.KeyDown(ui::kVkEscape); });
   EXPECT_EQ(d.ShowModal(), ui::mrCancel);
   // A memo that takes Enter as text keeps it; a disabled default button is not pressed.
   d.memo->SetWantReturns(true);
-  EXPECT_FALSE(d.KeyDown(ui::VK_Return, d.memo));
+  EXPECT_FALSE(d.KeyDown(ui::kVkReturn, d.memo));
   d.ok->SetEnabled(false);
-  EXPECT_FALSE(d.KeyDown(ui::VK_Return));
+  EXPECT_FALSE(d.KeyDown(ui::kVkReturn));
   EXPECT_EQ(d.clicks, 1);
 }
 
@@ -57,13 +57,13 @@ TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndMayConsumeThem) {
       OnKeyDown.Bind(this, &Preview::FormKeyDown);
     }
     void FormKeyDown(ui::TObject*, uint16_t& key) {
-      if (key == ui::VK_Return) key = 0;
+      if (key == ui::kVkReturn) key = 0;
     }
   } d;
-  EXPECT_TRUE(d.KeyDown(ui::VK_Return));
+  EXPECT_TRUE(d.KeyDown(ui::kVkReturn));
   EXPECT_EQ(d.clicks, 0);
   d.SetKeyPreview(false);
-  d.KeyDown(ui::VK_Return);
+  d.KeyDown(ui::kVkReturn);
   EXPECT_EQ(d.clicks, 1);
 }
 

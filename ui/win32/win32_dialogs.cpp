@@ -1,0 +1,219 @@
+// The dialog service on Win32: our own message dialog (so that its caption and buttons
+// follow the table of standard texts), the directory and open-file dialogs, pumping.
+#include <windows.h>
+// windows.h first.
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/dialog_texts.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/win32_realisation.h"
+#include "ui/win32/win32_ui.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kGap = 8;
+constexpr int kMargin = 16;
+constexpr int kIconSize = 32;
+constexpr int kTextWidth = 420;
+
+struct ButtonSpec {
+  unsigned flag;
+  int result;
+  std::string caption;
+};
+
+std::vector<ButtonSpec> ButtonsOf(unsigned set) {
+  const std::vector<ButtonSpec> all = {
+      {mbYes, mrYes, GetStdText(StdText::ButtonYes)},
+      {mbNo, mrNo, GetStdText(StdText::ButtonNo)},
+      {mbOK, mrOk, "OK"},
+      {mbCancel, mrCancel, GetStdText(StdText::ButtonCancel)},
+      {mbAbort, mrAbort, "&Abort"},
+      {mbRetry, mrRetry, GetStdText(StdText::ButtonRetry)},
+      {mbIgnore, mrIgnore, GetStdText(StdText::ButtonIgnore)},
+  };
+  std::vector<ButtonSpec> chosen;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(chosen),
+               [set](const ButtonSpec& b) { return (set & b.flag) != 0; });
+  return chosen;
+}
+
+std::string CaptionOf(const MessageRequest& r) {
+  if (!r.caption.empty()) return r.caption;
+  switch (r.kind) {
+    case DialogKind::Warning:
+      return GetStdText(StdText::CaptionWarning);
+    case DialogKind::Error:
+      return GetStdText(StdText::CaptionError);
+    case DialogKind::Information:
+      return GetStdText(StdText::CaptionInformation);
+    case DialogKind::Confirmation:
+      return GetStdText(StdText::CaptionConfirm);
+    case DialogKind::Custom:
+      break;
+  }
+  return Application().Title();
+}
+
+LPCWSTR IconOf(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::Warning:
+      return MAKEINTRESOURCEW(32515);
+    case DialogKind::Error:
+      return MAKEINTRESOURCEW(32513);
+    case DialogKind::Information:
+      return MAKEINTRESOURCEW(32516);
+    case DialogKind::Confirmation:
+      return MAKEINTRESOURCEW(32514);
+    case DialogKind::Custom:
+      break;
+  }
+  return nullptr;
+}
+
+SIZE MeasureWrapped(const TFont& font, const std::string& text) {
+  HDC dc = GetDC(nullptr);
+  HFONT hfont = CreateFontW(-font.height, 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                            static_cast<DWORD>(font.charset), 0, 0, 0, 0, Wide(font.name).c_str());
+  HGDIOBJ old = SelectObject(dc, hfont);
+  const std::wstring wide = Wide(text);
+  RECT r{0, 0, kTextWidth, 0};
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteObject(hfont);
+  ReleaseDC(nullptr, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+int CALLBACK StartAt(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED) SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+
+class Win32Dialogs : public DialogService {
+ public:
+  int ShowMessage(const MessageRequest& r) override {
+    TForm form;
+    form.SetBorderStyle(TBorderStyle::bsDialog);
+    form.SetBorderIcons(biSystemMenu);
+    form.SetPosition(TPosition::poScreenCenter);
+    form.Font() = {"Tahoma", 13, false, false, clWindowText, kRussianCharset};
+    form.SetCaption(CaptionOf(r));
+
+    const SIZE text = MeasureWrapped(form.Font(), r.text);
+    const LPCWSTR icon = IconOf(r.kind);
+    const int text_left = kMargin + (icon != nullptr ? kIconSize + kMargin : 0);
+    auto* label = new TLabel(&form);
+    label->SetWordWrap(true);
+    label->SetBounds(text_left, kMargin, text.cx + 2, text.cy);
+    label->SetCaption(r.text);
+
+    const auto specs = ButtonsOf(r.buttons == 0 ? mbOK : r.buttons);
+    const int buttons_width = static_cast<int>(specs.size()) * (kButtonWidth + kGap) - kGap;
+    const int width =
+        std::max(text_left + static_cast<int>(text.cx) + kMargin, buttons_width + 2 * kMargin);
+    const int body = std::max(static_cast<int>(text.cy), icon != nullptr ? kIconSize : 0);
+    const int top = kMargin + body + kMargin;
+    form.SetClientSize(width, top + kButtonHeight + kMargin);
+
+    int left = (width - buttons_width) / 2;
+    TButton* escape = nullptr;
+    for (size_t i = 0; i < specs.size(); ++i) {
+      auto* button = new TButton(&form);
+      button->SetBounds(left, top, kButtonWidth, kButtonHeight);
+      button->SetCaption(specs[i].caption);
+      button->SetModalResult(specs[i].result);
+      if (i == 0) {
+        button->SetDefault(true);
+        form.SetActiveControl(button);
+      }
+      if (specs[i].result == mrCancel || (specs[i].result == mrNo && escape == nullptr) ||
+          specs.size() == 1) {
+        escape = button;
+      }
+      left += kButtonWidth + kGap;
+    }
+    if (escape != nullptr) escape->SetCancel(true);
+
+    HWND owner = reinterpret_cast<HWND>(form.HandleNeeded());
+    if (icon != nullptr) {
+      HWND picture =
+          CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin,
+                          kIconSize, kIconSize, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+      SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
+    }
+    MessageBeep(r.kind == DialogKind::Error ? MB_ICONHAND : MB_OK);
+    return form.ShowModal();
+  }
+
+  std::optional<std::string> OpenFile(const OpenFileRequest& r) override {
+    std::wstring filter = Wide(r.filter);
+    std::replace(filter.begin(), filter.end(), L'|', L'\0');
+    filter += L'\0';
+    wchar_t file[MAX_PATH] = {};
+    const std::wstring title = Wide(r.title);
+    const std::wstring dir = Wide(r.initial_dir);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ActiveOwner();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    return Narrow(file);
+  }
+
+  std::optional<std::string> SelectDirectory(const std::string& start) override {
+    const std::wstring title = Wide(GetStdText(StdText::DirCaption));
+    const std::wstring initial = Wide(start);
+    BROWSEINFOW info{};
+    info.hwndOwner = ActiveOwner();
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+    info.lpfn = StartAt;
+    info.lParam = reinterpret_cast<LPARAM>(initial.c_str());
+    LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
+    if (chosen == nullptr) return std::nullopt;
+    wchar_t path[MAX_PATH] = {};
+    const BOOL ok = SHGetPathFromIDListW(chosen, path);
+    CoTaskMemFree(chosen);
+    if (!ok) return std::nullopt;
+    return Narrow(path);
+  }
+
+  void ProcessMessages() override { Win32Forms().ProcessMessages(); }
+
+  void SetBusyCursor(bool busy) override {
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(busy ? 32514 : 32512)));
+  }
+
+ private:
+  static HWND ActiveOwner() {
+    TForm* main = Application().MainForm();
+    return main != nullptr ? reinterpret_cast<HWND>(main->Handle()) : nullptr;
+  }
+};
+
+}  // namespace
+
+void InstallWin32Ui() {
+  static Win32Dialogs dialogs;
+  SetRealisation(&Win32Forms());
+  SetDialogs(&dialogs);
+}
+
+}  // namespace ui::win32
