@@ -6,12 +6,12 @@
 // entry 8192 stays free and stops the search for the next free code), the suffix table and
 // the output stack on which a string is assembled from its last byte backwards.
 //
-// Walking a prefix chain costs a dependent load per byte. So the decoder also keeps its
-// recent output and, for every code whose string is fixed, where that string last appeared
-// there: such a string is copied in one piece. A string is fixed unless its chain meets an
-// undefined code, whose bytes depend on the codes decoded just before (a code defined with a
-// prefix that PartialClear had just freed). Those, and strings older than the recent output,
-// are walked.
+// Walking a prefix chain costs a dependent load per byte. So the decoder writes its output
+// into a history buffer first (handing it on in blocks of 16000, as PutByte would) and keeps,
+// for every code whose string is fixed, where that string last appeared there: such a
+// string is copied in one piece. A string is fixed unless its chain meets an undefined code,
+// whose bytes depend on the codes decoded just before (a code defined with a prefix that
+// PartialClear had just freed). Those, and strings older than the history, are walked.
 //
 // Damaged data can ask for more than the tables hold: a code size above 13, or a string
 // longer than the stack (which also catches a chain of undefined codes that never reaches a
@@ -37,8 +37,7 @@ constexpr int16_t kFree = -1;
 
 constexpr uint32_t kSuffixOffset = 16390;
 constexpr uint32_t kStackOffset = 24585;
-constexpr uint32_t kStackSize = 8192;
-constexpr uint32_t kRingSize = 65536;
+constexpr uint32_t kStackSize = 8192;  // also the longest string decoded
 
 class ShrinkTables {
  public:
@@ -82,7 +81,7 @@ class ShrinkTables {
     return sp;
   }
 
-  uint8_t* StackEnd() const { return stack_ + kStackSize; }
+  const uint8_t* StackEnd() const { return stack_ + kStackSize; }
 
   // Defines `code` as the string of `old` plus `last`; returns the next free code above it.
   uint32_t Define(uint32_t code, uint32_t old, uint8_t last) {
@@ -116,41 +115,65 @@ class ShrinkTables {
   uint8_t* stack_;
 };
 
-// Recent output (a ring of kRingSize bytes) and where each code's fixed string last appeared
-// in it, counted in bytes from the entry's start.
-class StringCache {
+// Copies n bytes from src to dst, the source ending at or before dst, inside one buffer with
+// 32 bytes of room behind both. Short strings, the common case, move as one 32-byte piece
+// loaded before it is stored.
+inline void CopyString(uint8_t* dst, const uint8_t* src, uint32_t n) {
+  if (n > 32) {
+    std::memcpy(dst, src, n);
+    return;
+  }
+  uint8_t piece[32];
+  std::memcpy(piece, src, 32);
+  std::memcpy(dst, piece, 32);
+}
+
+// The entry's output since the last slide, handed on to the DecodeContext in blocks of
+// 16000, with where each code's fixed string was last written. Positions count from the
+// entry's first byte.
+class History {
  public:
-  StringCache()
-      : ring_(std::make_unique_for_overwrite<uint8_t[]>(kRingSize)),
+  explicit History(DecodeContext& ctx)
+      : ctx_(ctx),
+        buffer_(std::make_unique_for_overwrite<uint8_t[]>(kBufferSize)),
         where_(std::make_unique_for_overwrite<uint32_t[]>(kCodeLimit)),
         length_(std::make_unique_for_overwrite<uint16_t[]>(kCodeLimit)) {}
 
   uint32_t Pos() const { return pos_; }
 
-  // Copies the string of a defined code to the end of `stack`; nullptr when it is not fixed
-  // or no longer in the ring. Codes below 257 are single bytes and never looked up here.
-  const uint8_t* Find(uint32_t code, uint8_t* stack_end, uint32_t& n) const {
-    n = length_[code];
-    // The whole string must still be in the ring after n more bytes are written.
-    if (n == 0 || where_[code] + kRingSize < pos_ + n) return nullptr;
-    return Copy(where_[code], n, stack_end - n);
+  // Appends the string of a defined code from its last appearance; false when it is not
+  // fixed or has slid out.
+  bool AppendCode(uint32_t code) {
+    const uint32_t n = length_[code];
+    if (n == 0) return false;
+    Reserve();
+    if (where_[code] < base_) return false;
+    CopyString(At(pos_), At(where_[code]), n);
+    Advance(n);
+    return true;
   }
 
-  // The n bytes output at `where` and then `last` once more; nullptr when that would not fit
-  // on the stack.
-  const uint8_t* Repeat(uint32_t where, uint32_t n, uint8_t last, uint8_t* stack_end,
-                        uint32_t& total) const {
-    if (n >= kStackSize) return nullptr;
-    total = n + 1;
-    stack_end[-1] = last;
-    return Copy(where, n, stack_end - total);
+  // Appends the n bytes written last and then their first byte once more (KwKwK).
+  void AppendRepeat(uint32_t n) {
+    Reserve();
+    CopyString(At(pos_), At(pos_ - n), n);
+    *At(pos_ + n) = *At(pos_);
+    Advance(n + 1);
   }
 
-  // The string of `code` was just output at `where`.
+  void Append(const uint8_t* data, uint32_t n) {
+    Reserve();
+    std::memcpy(At(pos_), data, n);
+    Advance(n);
+  }
+
+  uint8_t FirstByteAt(uint32_t where) const { return buffer_[where - base_]; }
+
+  // The string of `code` was just written at `where`.
   void Seen(uint32_t code, uint32_t where) { where_[code] = where; }
 
-  // `code` is defined as the previous string (n - 1 bytes at `where`, fixed or not) plus the
-  // first byte of the string after it.
+  // `code` is defined as the previous string (n - 1 bytes at `where`) plus the first byte of
+  // the string after it.
   void Define(uint32_t code, uint32_t where, uint32_t n, bool fixed) {
     where_[code] = where;
     length_[code] = fixed && n <= kStackSize ? static_cast<uint16_t>(n) : 0;
@@ -158,47 +181,58 @@ class StringCache {
 
   bool IsFixed(uint32_t code) const { return code < kControlCode || length_[code] != 0; }
 
-  void Append(const uint8_t* data, uint32_t n) {
-    const uint32_t at = pos_ & (kRingSize - 1);
-    const uint32_t first = std::min(n, kRingSize - at);
-    std::memcpy(ring_.get() + at, data, first);
-    std::memcpy(ring_.get(), data + first, n - first);
-    pos_ += n;
+  // Hands on what is not yet handed on, and flushes the output.
+  void Finish() {
+    HandOn(pos_ - handed_on_);
+    ctx_.FlushOutput();
   }
 
  private:
-  const uint8_t* Copy(uint32_t where, uint32_t n, uint8_t* to) const {
-    const uint32_t from = where & (kRingSize - 1);
-    const uint32_t first = std::min(n, kRingSize - from);
-    std::memcpy(to, ring_.get() + from, first);
-    std::memcpy(to + first, ring_.get(), n - first);
-    return to;
+  static constexpr uint32_t kBufferSize = 262144;
+  static constexpr uint32_t kKept = 65536;  // history kept by a slide
+  static constexpr uint32_t kSlack = 32;    // CopyString's overshoot
+
+  uint8_t* At(uint32_t pos) { return buffer_.get() + (pos - base_); }
+
+  // Makes room for the longest string and CopyString's overshoot.
+  void Reserve() {
+    if (pos_ - base_ + kStackSize + 1 + kSlack > kBufferSize) Slide();
   }
 
-  std::unique_ptr<uint8_t[]> ring_;
+  void Advance(uint32_t n) {
+    pos_ += n;
+    while (pos_ - handed_on_ >= DecodeContext::kBlockSize) HandOn(DecodeContext::kBlockSize);
+  }
+
+  void Slide() {
+    const uint32_t new_base = pos_ - kKept;
+    std::memmove(buffer_.get(), At(new_base), kKept);
+    base_ = new_base;
+  }
+
+  // Moves n bytes to OutputBuffer, which is empty at every block boundary.
+  void HandOn(uint32_t n) {
+    std::memcpy(ctx_.OutputBuffer.get(), At(handed_on_), n);
+    ctx_.OutputPos = n;
+    ctx_.OutputCount = static_cast<uint16_t>(n);
+    handed_on_ += n;
+    ctx_.FlushOutput();
+  }
+
+  DecodeContext& ctx_;
+  std::unique_ptr<uint8_t[]> buffer_;  // holds positions base_ to pos_
   std::unique_ptr<uint32_t[]> where_;
   std::unique_ptr<uint16_t[]> length_;  // 0: not fixed
+  uint32_t base_ = 0;
   uint32_t pos_ = 0;
+  uint32_t handed_on_ = 0;
 };
-
-// Appends n bytes to the output, flushing every full block as PutByte would.
-void PutBytes(DecodeContext& ctx, const uint8_t* data, uint32_t n) {
-  while (n > 0) {
-    const uint32_t m = std::min<uint32_t>(n, DecodeContext::kBlockSize - ctx.OutputCount);
-    std::memcpy(ctx.OutputBuffer.get() + ctx.OutputPos, data, m);
-    data += m;
-    n -= m;
-    ctx.OutputPos += m;
-    ctx.OutputCount = static_cast<uint16_t>(ctx.OutputCount + m);
-    if (ctx.OutputCount == DecodeContext::kBlockSize) ctx.FlushOutput();
-  }
-}
 
 }  // namespace
 
 void Unshrink(DecodeContext& ctx) {
   ShrinkTables tables(ctx.SlideBuffer.get());
-  StringCache cache;
+  History history(ctx);
   unsigned code_size = kInitialCodeSize;
   uint32_t next_free = kFirstFreeCode;
 
@@ -208,9 +242,8 @@ void Unshrink(DecodeContext& ctx) {
     return;
   }
   uint8_t last = static_cast<uint8_t>(old);
-  ctx.PutByte(last);
-  cache.Append(&last, 1);
-  uint32_t old_where = 0;  // where the previous string was output
+  history.Append(&last, 1);
+  uint32_t old_where = 0;  // where the previous string was written
 
   for (;;) {
     uint32_t code = ctx.ReadBits(code_size);
@@ -227,38 +260,35 @@ void Unshrink(DecodeContext& ctx) {
     }
     if (ctx.InputEnded || code_size > kMaxCodeSize) break;
 
-    const uint32_t where = cache.Pos();
-    uint32_t n = 0;
-    const uint8_t* string = nullptr;
+    const uint32_t where = history.Pos();
+    const bool old_fixed = !tables.IsFree(old) && history.IsFixed(old);
+    bool copied = false;
     if (code >= kFirstFreeCode) {
       if (!tables.IsFree(code)) {
-        string = cache.Find(code, tables.StackEnd(), n);
-      } else if (!tables.IsFree(old) && cache.IsFixed(old)) {
-        // KwKwK: the previous string, output just before, and its own first byte.
-        string = cache.Repeat(old_where, where - old_where, last, tables.StackEnd(), n);
+        copied = history.AppendCode(code);
+      } else if (old_fixed && where - old_where < kStackSize) {
+        history.AppendRepeat(where - old_where);
+        copied = true;
       }
     }
-    if (string != nullptr) {
-      last = string[0];
+    if (copied) {
+      last = history.FirstByteAt(where);
     } else {
       bool fixed = false;
-      string = tables.Expand(code, old, last, fixed);
+      const uint8_t* string = tables.Expand(code, old, last, fixed);
       if (string == nullptr) break;
-      n = static_cast<uint32_t>(tables.StackEnd() - string);
-      if (fixed && code >= kFirstFreeCode) cache.Seen(code, where);
+      history.Append(string, static_cast<uint32_t>(tables.StackEnd() - string));
+      if (fixed && code >= kFirstFreeCode) history.Seen(code, where);
     }
-    PutBytes(ctx, string, n);
-    cache.Append(string, n);
 
     if (next_free < kCodeLimit) {
-      // The new code is the previous string and this one's first byte, output just now in
+      // The new code is the previous string and this one's first byte, written just now in
       // one piece; fixed if the previous code still stands for a fixed string.
-      const bool fixed = !tables.IsFree(old) && cache.IsFixed(old);
-      cache.Define(next_free, old_where, cache.Pos() - old_where - n + 1, fixed);
+      history.Define(next_free, old_where, where - old_where + 1, old_fixed);
       next_free = tables.Define(next_free, old, last);
     }
     old = code;
     old_where = where;
   }
-  ctx.FlushOutput();
+  history.Finish();
 }

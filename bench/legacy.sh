@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The legacy methods (shrunk, reduced, imploded): `unzipper -t` against `unzip -t` and
+# `7z t -mmt=1` on the legacy fixture archives and on larger archives replicated from them
+# (no installed tool writes these methods), then the in-process decode rate. Times are the
+# best processor time (user + sys) of RUNS runs: the machines are shared, so wall time
+# measures the neighbours. A peer that cannot decode a method shows "-". Prints, asserts
+# nothing.
+#
+# usage: bench/legacy.sh [BUILD_DIR]   (env: FIXTURES, COPIES=40, RUNS=5)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/native}
+fixtures=${FIXTURES:-$root/../shared/fixtures}
+copies=${COPIES:-40}
+runs=${RUNS:-5}
+unzipper=$build/unzipper
+
+if [ ! -x "$unzipper" ] || [ ! -x "$build/legacy_throughput" ]; then
+  echo "build unzipper and legacy_throughput first (cmake --build $build --target unzipper legacy_throughput)"
+  exit 1
+fi
+if [ ! -d "$fixtures" ]; then
+  echo "no fixture folder at $fixtures: nothing to measure"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Best processor seconds of $runs runs of the command, or "-" when it fails (the tool does
+# not decode the method or rejects an entry).
+cpu_seconds() {
+  local best="" t
+  for ((r = 0; r < runs; r++)); do
+    if ! /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1; then
+      echo "-"
+      return
+    fi
+    t=$(awk '{ printf "%.3f", $1 + $2 }' "$work/time")
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+ratio() {  # ours / theirs, "-" when either is missing
+  if [ "$1" = "-" ] || [ "$2" = "-" ]; then echo "-"; return; fi
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
+}
+
+megabytes() {
+  python3 -c 'import sys, zipfile; print("%.1f" % (sum(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()) / 1e6))' "$1"
+}
+
+have() { command -v "$1" >/dev/null 2>&1; }
+
+row() {  # archive path
+  local zip=$1 ours unzip_t sevenz_t
+  ours=$(cpu_seconds "$unzipper" -t "$zip")
+  unzip_t=$(if have unzip; then cpu_seconds unzip -tq "$zip"; else echo "-"; fi)
+  sevenz_t=$(if have 7z; then cpu_seconds 7z t -mmt=1 "$zip"; else echo "-"; fi)
+  printf "%-40s %8s %10s %10s %10s %9s %9s\n" "$(basename "$zip")" "$(megabytes "$zip")" \
+    "$ours" "$unzip_t" "$sevenz_t" "$(ratio "$ours" "$unzip_t")" "$(ratio "$ours" "$sevenz_t")"
+}
+
+legacy=(m01-shrink m02-reduce1 m03-reduce2 m04-reduce3 m05-reduce4 m06-implode4k-lit
+        m06-implode4k-nolit m06-implode8k-lit m06-implode8k-nolit)
+for name in "${legacy[@]}"; do
+  # The 1 MB run of one byte would make most of the output, and every decoder fast.
+  python3 "$root/bench/replicate_zip.py" "$fixtures/$name-hwzip.zip" "$work/$name-x$copies.zip" \
+    "$copies" data/repeat-a-1m.bin
+done
+
+echo "Legacy methods: processor seconds (best of $runs), ratio = unzipper / peer (below 1: faster)"
+printf "%-40s %8s %10s %10s %10s %9s %9s\n" archive "MB out" unzipper "unzip -t" "7z t" "vs unzip" "vs 7z"
+for name in "${legacy[@]}"; do row "$fixtures/$name-hwzip.zip"; done
+row "$fixtures/m06-implode8k-lit-csize200000.zip"
+row "$fixtures/m06-implode8k-lit-csize200001.zip"
+for name in "${legacy[@]}"; do row "$work/$name-x$copies.zip"; done
+
+echo
+echo "In-process decode rate (UnZip in test mode: decode, CRC-32, verdict)"
+"$build/legacy_throughput" -r "$runs" "$work"/*.zip
