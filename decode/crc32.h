@@ -9,7 +9,9 @@ namespace crc32 {
 // The standard byte-wise table (entry 1 is 0x77073096, entry 255 is 0x2D02EF8D).
 extern const uint32_t kTable[256];
 
-inline uint32_t CrcByte(uint32_t crc, uint8_t c) { return kTable[(crc ^ c) & 0xFF] ^ (crc >> 8); }
+inline uint32_t CrcByte(uint32_t crc, uint8_t c) {
+  return kTable[(crc ^ c) & 0xFF] ^ (crc >> 8);
+}
 
 // Gives what CrcByte over each of the `n` bytes gives (eight bytes per step); the caller
 // keeps the pre- and post-conditioning.

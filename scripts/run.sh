@@ -1,5 +1,5 @@
 #!/bin/bash
-# The main job, for now: builds unzipper, makes a sample archive with Info-ZIP zip (stored
+# The main job, for now: builds unzipper, makes a sample archive with Info-ZIP zip (deflated
 # entries, a subdirectory, one encrypted entry), lists it, extracts it and compares the result
 # with the originals. Installs what is missing first.
 set -euo pipefail
@@ -18,8 +18,8 @@ head -c 3000 /dev/urandom >"$sample/in/random.bin"
 printf 'For authorised eyes only.\n' >"$sample/in/secret.txt"
 (
   cd "$sample/in"
-  zip -q -r -0 ../sample.zip readme.txt docs random.bin
-  zip -q -0 -P letmein ../sample.zip secret.txt
+  zip -q -r ../sample.zip readme.txt docs random.bin
+  zip -q -P letmein ../sample.zip secret.txt
 )
 
 echo "== unzipper -l $sample/sample.zip"

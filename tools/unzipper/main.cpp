@@ -8,6 +8,7 @@
 // not be read; 3 wrong usage.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -74,7 +75,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (o.archive.empty()) {
       o.archive = FromCommandLine(a);
     } else {
-      o.patterns.push_back(FromCommandLine(a));
+      // Stored names are held with "\", whichever separator the archive used.
+      std::string pattern = FromCommandLine(a);
+      std::replace(pattern.begin(), pattern.end(), '/', '\\');
+      o.patterns.push_back(pattern);
     }
   }
   return !o.archive.empty() && !(o.list && o.test) && !(has_mode_only_list && !o.patterns.empty());
@@ -134,6 +138,10 @@ int Run(const Options& o) {
   }
   try {
     const int good = zip.UnZip();
+    if (!o.patterns.empty() && selected == 0) {
+      std::cerr << "unzipper: no entry matches the given patterns\n";
+      return kExitProblems;
+    }
     if (progress) std::cerr << "\r     \r";
     if (good < selected) {
       std::cerr << selected - good << " of " << selected << " entries had problems\n";
