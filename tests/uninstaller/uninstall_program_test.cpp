@@ -1,0 +1,84 @@
+// rmvlogex as a user meets it: the log's texts, the question, the report, the exit code.
+#include "uninstaller/uninstall_program.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "tests/fakes/fake_system.h"
+
+namespace {
+
+constexpr char kLog[] = "C:\\QV4\\UNINST\\rirovero1_0.log";
+
+class UninstallProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win_.files.AddDrive('C');
+    win_.files.AddFile("C:\\QV4\\qv4.exe", "base");
+    win_.files.AddFile("C:\\QV4\\RIROVERO\\a.txt", "a");
+    win_.files.AddFile("C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk");
+    win_.folders.special[2] = "C:\\Menu\\Programs";
+    win_.files.AddFile(
+        kLog, platform::Utf8ToCp1251("Удаление RI rov ERO|Удалить?|Удален.|Осталось:|\r\n"
+                                     "C:\\QV4\\RIROVERO\\a.txt\r\n"
+                                     "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk\r\n"));
+  }
+
+  fakes::FakeWindows win_;
+};
+
+TEST_F(UninstallProgram, AsksWithTheLogsTextsAndRemoves) {
+  win_.dialogs.answers = {ui::mrYes, ui::mrOk};
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallComplete);
+  ASSERT_EQ(win_.dialogs.messages.size(), 2u);
+  EXPECT_EQ(win_.dialogs.messages[0].caption, platform::Utf8ToCp1251("Удаление RI rov ERO"));
+  EXPECT_EQ(win_.dialogs.messages[0].text, platform::Utf8ToCp1251("Удалить?"));
+  EXPECT_EQ(win_.dialogs.messages[0].buttons, ui::mbYes | ui::mbNo);
+  EXPECT_EQ(win_.dialogs.messages[1].text, platform::Utf8ToCp1251("Удален."));
+  EXPECT_FALSE(win_.files.DirExists("C:\\QV4\\UNINST"));
+  EXPECT_FALSE(win_.files.DirExists("C:\\Menu\\Programs\\RI rov ERO"));
+  EXPECT_TRUE(win_.files.DirExists("C:\\Menu\\Programs"));
+  EXPECT_TRUE(win_.files.FileExists("C:\\QV4\\qv4.exe"));
+}
+
+TEST_F(UninstallProgram, NoKeepsEverything) {
+  win_.dialogs.answers = {ui::mrNo};
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallDeclined);
+  EXPECT_TRUE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
+  EXPECT_TRUE(win_.files.FileExists(kLog));
+}
+
+TEST_F(UninstallProgram, SilentRemovalAndWhatIsLeft) {
+  win_.files.Lock("C:\\QV4\\RIROVERO\\a.txt");
+  EXPECT_EQ(RunUninstaller({"/s", kLog}), kUninstallIncomplete);
+  EXPECT_TRUE(win_.dialogs.messages.empty());
+  win_.files.Unlock("C:\\QV4\\RIROVERO\\a.txt");
+  EXPECT_EQ(RunUninstaller({"/S", kLog}), kUninstallComplete);
+  EXPECT_FALSE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
+}
+
+TEST_F(UninstallProgram, IncompleteReportNamesTheFilesLeft) {
+  win_.files.Lock("C:\\QV4\\RIROVERO\\a.txt");
+  win_.dialogs.answers = {ui::mrYes, ui::mrOk};
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallIncomplete);
+  EXPECT_EQ(win_.dialogs.messages[1].text,
+            platform::Utf8ToCp1251("Осталось:") + "\nC:\\QV4\\RIROVERO\\a.txt");
+}
+
+TEST_F(UninstallProgram, UnreadableLog) {
+  EXPECT_EQ(RunUninstaller({"C:\\QV4\\UNINST\\missing.log"}), kUninstallLogUnreadable);
+  ASSERT_EQ(win_.dialogs.messages.size(), 1u);
+  EXPECT_NE(win_.dialogs.messages[0].text.find("missing.log"), std::string::npos);
+  EXPECT_EQ(RunUninstaller({}), kUninstallLogUnreadable);
+  EXPECT_EQ(RunUninstaller({"/S", "C:\\nothing.log"}), kUninstallLogUnreadable);
+}
+
+TEST(CommandLine, QuotesGroupAndAreRemoved) {
+  EXPECT_EQ(SplitCommandLine(" \"C:\\Program Files\\QV4\\UNINST\\r.log\""),
+            std::vector<std::string>{"C:\\Program Files\\QV4\\UNINST\\r.log"});
+  EXPECT_EQ(SplitCommandLine("/S  \"C:\\a b\\r.log\" "),
+            (std::vector<std::string>{"/S", "C:\\a b\\r.log"}));
+  EXPECT_TRUE(SplitCommandLine("   ").empty());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "uninstaller/uninstall_program.h"
+
+#include "platform/locale.h"
+#include "platform/system_folders.h"
+#include "platform/text.h"
+#include "ui/dialogs.h"
+#include "uninstaller/removal.h"
+
+namespace {
+
+// Shell folders that hold our shortcuts but belong to the user: never removed.
+constexpr int kUserFolders[] = {
+    platform::kCsidlPrograms,
+    platform::kCsidlDesktopDirectory,
+    0x0B,  // CSIDL_STARTMENU
+    0x16,  // CSIDL_COMMON_STARTMENU
+    0x17,  // CSIDL_COMMON_PROGRAMS
+    0x19,  // CSIDL_COMMON_DESKTOPDIRECTORY
+};
+
+std::vector<std::string> UserFolders() {
+  std::vector<std::string> folders;
+  for (int csidl : kUserFolders) {
+    if (auto path = platform::Folders().SpecialFolder(csidl, 0)) folders.push_back(*path);
+  }
+  return folders;
+}
+
+// Without a readable log there are no texts of the installation to speak with.
+std::string UnreadableLogText(const std::string& path) {
+  if (platform::SystemLocale().SystemDefaultUILanguage() == platform::kLangRussian) {
+    return platform::Utf8ToCp1251("Не удается прочитать журнал удаления:\n") + path;
+  }
+  return "The uninstall log cannot be read:\n" + path;
+}
+
+std::string Joined(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::string text;
+  for (const auto* list : {&a, &b}) {
+    for (const std::string& line : *list) text += "\n" + line;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& tail) {
+  std::vector<std::string> args;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (char c : tail) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (any) args.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) args.push_back(current);
+  return args;
+}
+
+int RunUninstaller(const std::vector<std::string>& args) {
+  const bool silent = !args.empty() && platform::CompareTextAscii(args[0], "/S") == 0;
+  const size_t first = silent ? 1 : 0;
+  const std::string log_path = args.size() == first + 1 ? args[first] : "";
+  const auto log = log_path.empty() ? std::nullopt : ReadUninstallLog(log_path);
+  if (!log) {
+    if (!silent) {
+      ui::Dialogs().ShowMessage(
+          {"rmvlogex", UnreadableLogText(log_path), ui::DialogKind::Error, ui::mbOK});
+    }
+    return kUninstallLogUnreadable;
+  }
+  const auto& [caption, question, done, incomplete] = log->header;
+  if (!silent && ui::Dialogs().ShowMessage({caption, question, ui::DialogKind::Confirmation,
+                                            ui::mbYes | ui::mbNo}) != ui::mrYes) {
+    return kUninstallDeclined;
+  }
+  const RemovalResult result = RemoveInstallation(*log, log_path, UserFolders());
+  if (result.Complete()) {
+    if (!silent) ui::Dialogs().ShowMessage({caption, done, ui::DialogKind::Information, ui::mbOK});
+    return kUninstallComplete;
+  }
+  if (!silent) {
+    ui::Dialogs().ShowMessage({caption, incomplete + Joined(result.not_deleted, result.refused),
+                               ui::DialogKind::Warning, ui::mbOK});
+  }
+  return kUninstallIncomplete;
+}
