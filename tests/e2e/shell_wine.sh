@@ -30,7 +30,7 @@ scenario() {
 }
 
 drive() { wine "$build/rirovero_driver.exe" "$@" 2>/dev/null | tr -d '\r'; }
-shot() { xwd -root -display "$DISPLAY" | convert xwd:- "png:$shots/$1.png"; }
+shot() { sleep 1; xwd -root -display "$DISPLAY" | convert xwd:- "png:$shots/$1.png"; }
 check() {  # check NAME TEXT-EXPECTED-IN LISTING
   if grep -qF -- "$2" <<<"$3"; then echo "ok   $1"; else echo "FAIL $1: no \"$2\""; failures=$((failures + 1)); fi
 }
