@@ -5,6 +5,7 @@
 
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
+#include "archive/stored_path.h"
 #include "decode/decoders.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -12,16 +13,17 @@
 
 namespace {
 
-// A stored path with a ".." component (either separator) would reach outside DestDir.
-bool ClimbsOut(const std::string& stored_path) {
-  size_t start = 0;
-  while (start <= stored_path.size()) {
-    const size_t end = std::min(stored_path.find_first_of("\\/", start), stored_path.size());
-    if (stored_path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-    start = end + 1;
+// The output file. A block the disk does not take (a full disk, a volume gone) ends the entry
+// with an error: the buffered stream alone would drop it, and the CRC, taken over the decoded
+// bytes, would then pass a truncated file.
+class OutputFile : public TLFNFileStream {
+ public:
+  using TLFNFileStream::TLFNFileStream;
+  bool FlushBuffer() override {
+    if (!TLFNFileStream::FlushBuffer()) throw EWriteError("Stream write error");
+    return true;
   }
-  return false;
-}
+};
 
 }  // namespace
 
@@ -91,7 +93,9 @@ std::string TUnZipper::DestinationDir() const {
   if (d.empty() || (d[0] != '\\' && (d.size() < 2 || d[1] != ':'))) return dest_dir_ + "\\" + d;
   if (dest_dir_.empty()) return d;
   if (d[0] == '\\') return dest_dir_ + d;
-  return dest_dir_ + d.substr(2);
+  // A drive: "C:\Tmp\" lands in Tmp under DestDir. So does the drive-relative "C:Tmp\",
+  // which would otherwise glue onto DestDir's own name (DestDir + "Tmp\", a sibling).
+  return dest_dir_ + (d[2] == '\\' ? "" : "\\") + d.substr(2);
 }
 
 void TUnZipper::Skip(TSkipReason reason, int index) {
@@ -125,7 +129,7 @@ void TUnZipper::ExtractEntry(int index) {
   current_entry_.Assign(*sorted_list_->Entry(index));
   TZipHeaderInfo& entry = current_entry_;
 
-  if (ClimbsOut(entry.Directory() + entry.Filename())) {
+  if (RefusedStoredPath(entry.Directory() + entry.Filename())) {
     Skip(srFileOpenError, index);
     return;
   }
@@ -182,8 +186,8 @@ void TUnZipper::ExtractEntry(int index) {
 
   bool finished = false;
   {
-    std::unique_ptr<TLFNFileStream> file;
-    if (!TestOnly) file = std::make_unique<TLFNFileStream>(path, platform::FileMode::Create);
+    std::unique_ptr<OutputFile> file;
+    if (!TestOnly) file = std::make_unique<OutputFile>(path, platform::FileMode::Create);
     EntryInput input(*this);
     EntryOutput output(*this, file.get());
     decode_context_->StartEntry(&input, &output, entry.CompressedSize, entry.UncompressedSize);
@@ -191,6 +195,7 @@ void TUnZipper::ExtractEntry(int index) {
       Decode();
     } catch (const EBiggerThanUncompressed&) {
     }
+    if (file) file->FlushBuffer();
     finished = true;
   }
   if (finished && !TestOnly) {

@@ -233,6 +233,11 @@ void TUnZipper::DefaultGetNextDisk(TUnZipper*, int next_disk, std::string& fname
     const std::string stem =
         dot != std::string::npos && fname[dot] == '.' ? fname.substr(0, dot) : fname;
     fname = stem + "." + ThreeDigits(next_disk);
+    // Asked again, this handler would name the same file: a missing disk ends the load here
+    // instead of sending LoadDisk round for ever (an archive that only claims to be a set).
+    if (!platform::Files().FileExists(fname)) {
+      throw EFOpenError("Cannot open file \"" + fname + "\"");
+    }
   }
 }
 

@@ -25,5 +25,6 @@ RIROVERO_EXCEPTION(EListError, Exception);
 RIROVERO_EXCEPTION(EStreamError, Exception);
 RIROVERO_EXCEPTION(EFOpenError, EStreamError);
 RIROVERO_EXCEPTION(EFCreateError, EStreamError);
+RIROVERO_EXCEPTION(EWriteError, EStreamError);
 RIROVERO_EXCEPTION(EOutOfResources, Exception);
 RIROVERO_EXCEPTION(EClassNotFound, Exception);

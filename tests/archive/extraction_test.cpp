@@ -299,4 +299,31 @@ TEST_F(Extraction, TestOnlyDecodesEverythingAndWritesNothing) {
   EXPECT_FALSE(fs::exists(Out("")));
 }
 
+// A disk that takes no more bytes (Linux's /dev/full stands in for the file) fails the entry
+// with an error, whether the refused block is written in the middle of the entry or by the
+// last flush: the CRC, taken over the decoded bytes, would pass the truncated file.
+TEST_F(Extraction, AFullDiskFailsTheEntry) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs /dev/full";
+#else
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  for (size_t size : {100u, 40000u}) {
+    ScratchDir scratch;
+    fs::create_directories(scratch.path() / "out");
+    fs::create_symlink("/dev/full", scratch.path() / "out" / "f.bin");
+    TUnZipper zip;
+    Events ev;
+    Record(zip, ev);
+    zip.DoAll = true;
+    zip.OverwriteMode = Always;
+    zip.SetDestDir(scratch.str() + "/out");
+    zip.SetZipName(
+        WriteArchive(scratch, "t.zip",
+                     ZipBuilder().Add({.name = "f.bin", .data = std::string(size, 'f')}).Build()));
+    EXPECT_THROW(zip.UnZip(), EWriteError) << size;
+    EXPECT_TRUE(ev.ended.empty()) << size;
+  }
+#endif
+}
+
 }  // namespace

@@ -51,6 +51,11 @@ ZipBuilder& ZipBuilder::Prefix(std::string bytes, bool adjust) {
   return *this;
 }
 
+ZipBuilder& ZipBuilder::Claim(EndRecordClaims claims) {
+  claims_ = claims;
+  return *this;
+}
+
 std::string ZipBuilder::Build() const {
   std::string out = prefix_;
   const uint32_t base = adjust_ ? 0 : static_cast<uint32_t>(prefix_.size());
@@ -66,19 +71,21 @@ std::string ZipBuilder::Build() const {
     }
     const auto usize =
         static_cast<uint32_t>(e.uncompressed_size.value_or(static_cast<int32_t>(e.data.size())));
+    const uint32_t csize = e.compressed_size.value_or(static_cast<uint32_t>(body.size()));
+    const std::string local_name = e.local_name.value_or(e.name);
     const auto offset = static_cast<uint32_t>(out.size()) - base;
     std::string local;
     Put32(local, 0x04034B50);
     Put16(local, 20);
     Put16(local, flags);
-    Put16(local, e.method);
+    Put16(local, e.local_method.value_or(e.method));
     Put32(local, e.dos_date_time);
     Put32(local, e.descriptor ? 0 : crc);
-    Put32(local, e.descriptor ? 0 : static_cast<uint32_t>(body.size()));
+    Put32(local, e.descriptor ? 0 : csize);
     Put32(local, e.descriptor ? 0 : usize);
-    Put16(local, static_cast<uint32_t>(e.name.size()));
+    Put16(local, static_cast<uint32_t>(local_name.size()));
     Put16(local, 0);
-    out += local + e.name + body;
+    out += local + local_name + body;
     if (e.descriptor) {
       Put32(out, 0x08074B50);
       Put32(out, crc);
@@ -92,7 +99,7 @@ std::string ZipBuilder::Build() const {
     Put16(central, e.method);
     Put32(central, e.dos_date_time);
     Put32(central, crc);
-    Put32(central, static_cast<uint32_t>(body.size()));
+    Put32(central, csize);
     Put32(central, usize);
     Put16(central, static_cast<uint32_t>(e.name.size()));
     Put16(central, 0);
@@ -100,19 +107,20 @@ std::string ZipBuilder::Build() const {
     Put16(central, 0);
     Put16(central, 0);
     Put32(central, e.external_attributes);
-    Put32(central, offset);
+    Put32(central, e.local_header_offset.value_or(offset));
     central += e.name + e.comment;
   }
   const auto central_offset = static_cast<uint32_t>(out.size()) - base;
   out += central;
+  const uint16_t total = claims_.total_entries.value_or(static_cast<uint16_t>(entries_.size()));
   Put32(out, 0x06054B50);
+  Put16(out, claims_.this_disk.value_or(0));
   Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, static_cast<uint32_t>(entries_.size()));
-  Put16(out, static_cast<uint32_t>(entries_.size()));
+  Put16(out, total);
+  Put16(out, total);
   Put32(out, static_cast<uint32_t>(central.size()));
   Put32(out, central_offset);
-  Put16(out, static_cast<uint32_t>(comment_.size()));
+  Put16(out, claims_.comment_length.value_or(static_cast<uint16_t>(comment_.size())));
   out += comment_;
   return out;
 }

@@ -20,6 +20,19 @@ struct ZipEntrySpec {
   std::string comment;
   std::optional<uint32_t> crc;               // the stored CRC-32, when not the true one
   std::optional<int32_t> uncompressed_size;  // the stored size, when not the true one
+  std::optional<uint32_t> compressed_size;   // the stored size, when not the true one
+  // Where the local header disagrees with the central one.
+  std::optional<std::string> local_name;
+  std::optional<uint16_t> local_method;
+  // The central record's offset of the local header, when it points elsewhere.
+  std::optional<uint32_t> local_header_offset;
+};
+
+// End record fields that do not tell the truth.
+struct EndRecordClaims {
+  std::optional<uint16_t> this_disk;
+  std::optional<uint16_t> total_entries;  // on this disk and in all
+  std::optional<uint16_t> comment_length;
 };
 
 class ZipBuilder {
@@ -28,6 +41,7 @@ class ZipBuilder {
   ZipBuilder& Comment(std::string comment);
   // Bytes in front of the archive; the offsets count from the file's start when `adjust`.
   ZipBuilder& Prefix(std::string bytes, bool adjust);
+  ZipBuilder& Claim(EndRecordClaims claims);
   std::string Build() const;
 
  private:
@@ -35,6 +49,7 @@ class ZipBuilder {
   std::string comment_;
   std::string prefix_;
   bool adjust_ = true;
+  EndRecordClaims claims_;
 };
 
 uint32_t Crc32Of(const std::string& data);

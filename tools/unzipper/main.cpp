@@ -91,7 +91,7 @@ std::string Describe(TSkipReason reason) {
     case srNoOverwrite:
       return "exists, not replaced";
     case srFileOpenError:
-      return "path leaves the destination, not extracted";
+      return "unsafe path (leaves the destination or names a device), not extracted";
   }
   return "skipped";
 }

@@ -1,0 +1,329 @@
+// Archives made to hurt the reader: names that try to leave the destination or to name a
+// device, headers that contradict each other, entries that overlap, counts, sizes and offsets
+// that the file cannot hold. Every one ends in a stated outcome, creates nothing outside the
+// destination (in-process and through the unzipper program) and never hangs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/UnZipper.h"
+#include "platform/file_system.h"
+#include "tests/support/archive_file.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every path under `root`, relative to it.
+std::set<std::string> Snapshot(const fs::path& root) {
+  std::set<std::string> paths;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    paths.insert(fs::relative(e.path(), root).generic_string());
+  }
+  return paths;
+}
+
+// The paths that appeared under `root` and are neither `inside` nor below it.
+std::vector<std::string> NewOutside(const std::set<std::string>& before, const fs::path& root,
+                                    const std::string& inside) {
+  std::vector<std::string> outside;
+  for (const std::string& p : Snapshot(root)) {
+    if (before.count(p) == 0 && p != inside && p.rfind(inside + "/", 0) != 0) outside.push_back(p);
+  }
+  return outside;
+}
+
+std::string ReadThrough(const std::string& path) {
+  auto file = platform::Files().Open(path, platform::FileMode::Read);
+  std::string content(static_cast<size_t>(file->Seek(0, 2)), '\0');
+  file->Seek(0, 0);
+  file->Read(content.data(), static_cast<int32_t>(content.size()));
+  return content;
+}
+
+struct Outcome {
+  int result = -1;
+  std::string error;                         // "" when UnZip returned
+  std::map<std::string, std::string> files;  // extracted: path under DestDir -> content
+  std::vector<int> refused;                  // entries skipped as unsafe
+  int bad_crc = 0;
+};
+
+// Runs UnZip as the installer does (all entries, directories recreated, files replaced) into
+// a destination inside a fresh folder, and checks that nothing appeared beside it and that
+// progress stays within 100.
+Outcome Extract(const std::string& bytes) {
+  ScratchDir dir;
+  const std::string archive = WriteArchive(dir, "hostile.zip", bytes);
+  const std::string dest = dir.str() + "\\dest";
+  const auto before = Snapshot(dir.path());
+  Outcome out;
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.RecreateDirs = true;
+  zip.OverwriteMode = Always;
+  zip.OnEndUnZip = [&](TUnZipper*, int, const std::string& path) {
+    EXPECT_EQ(path.rfind(dest + "\\", 0), 0u) << path;
+    out.files[path.substr(dest.size() + 1)] = ReadThrough(path);
+  };
+  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string&, int index) {
+    if (reason == srFileOpenError) out.refused.push_back(index);
+  };
+  zip.OnBadCRC = [&](TUnZipper*, uint32_t, uint32_t, int) { ++out.bad_crc; };
+  zip.OnTotalPercentDone = [](TUnZipper*, int percent) {
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+  };
+  zip.SetDestDir(dest);
+  zip.SetZipName(archive);
+  try {
+    out.result = zip.UnZip();
+  } catch (const Exception& e) {
+    out.error = e.what();
+  }
+  EXPECT_EQ(NewOutside(before, dir.path(), "dest"), std::vector<std::string>{});
+  return out;
+}
+
+// Stored names and where each lands under DestDir; "" for a refusal.
+struct NameCase {
+  std::string stored;
+  std::string lands;
+};
+
+const std::vector<NameCase>& NameCases() {
+  static const std::vector<NameCase> cases = {
+      // Climbing out, in every spelling.
+      {"../evil", ""},
+      {"..\\evil", ""},
+      {"a/../../evil", ""},
+      {"a/..\\..\\evil", ""},
+      {"../", ""},
+      {".. /evil", ""},     // Windows drops the trailing space: ".."
+      {"a/... /evil", ""},  // and the trailing dots: ".." or nothing
+      {". ./evil", ""},
+      {"\x8F\xA0\xAF\xAA\xA0/../../evil", ""},  // an OEM (866) name around the climb
+      {"C:../evil", ""},
+      {"C:\\..\\evil", ""},
+      // Other machines and namespaces.
+      {"\\\\server\\share\\evil", ""},
+      {"//server/share/evil", ""},
+      {"\\\\?\\C:\\evil", ""},
+      {"\\\\.\\PhysicalDrive0", ""},
+      // Devices, as file or directory, with extension, trailing dots or spaces, any case.
+      {"CON", ""},
+      {"nul.txt", ""},
+      {"COM1", ""},
+      {"lpt9.log", ""},
+      {"AUX .txt", ""},
+      {"PRN.", ""},
+      {"a/Con/f", ""},
+      {"CONIN$", ""},
+      // Streams and drives in the middle, and a NUL that would cut the path short.
+      {"file.txt:stream", ""},
+      {"a/C:/evil", ""},
+      {std::string("a\0/evil", 7), ""},
+      // Names that look odd but stay inside.
+      {"/abs/f", "abs\\f"},
+      {"\\lead\\f", "lead\\f"},
+      {"C:/Tmp/f", "Tmp\\f"},
+      {"C:Tmp/g", "Tmp\\g"},  // drive-relative: not glued onto DestDir's own name
+      {"C:h", "h"},
+      {"a/./b", "a\\.\\b"},
+      {"%2e%2e/f", "%2e%2e\\f"},
+      {"\xC0\xAE\xC0\xAE/f", "_\xEE_\xEE\\f"},  // overlong UTF-8 dots are OEM letters here
+      {"\x8F\xE0\xA8\xA2\xA5\xE2.txt", "\xCF\xF0\xE8\xE2\xE5\xF2.txt"},
+      {"dots./f.", "dots.\\f."},
+      {"CONSOLE.txt", "CONSOLE.txt"},
+      {"COM10", "COM10"},
+      {"nullify", "nullify"},
+  };
+  return cases;
+}
+
+std::string NamesArchive() {
+  ZipBuilder zip;
+  for (size_t i = 0; i < NameCases().size(); ++i) {
+    zip.Add({.name = NameCases()[i].stored, .data = "entry " + std::to_string(i)});
+  }
+  return zip.Build();
+}
+
+TEST(Hostile, NamesThatLeaveTheDestinationOrNameADeviceAreRefused) {
+  std::vector<int> refused;
+  std::map<std::string, std::string> landed;
+  for (size_t i = 0; i < NameCases().size(); ++i) {
+    if (NameCases()[i].lands.empty()) {
+      refused.push_back(static_cast<int>(i));
+    } else {
+      landed[NameCases()[i].lands] = "entry " + std::to_string(i);
+    }
+  }
+  const Outcome out = Extract(NamesArchive());
+  EXPECT_EQ(out.error, "");
+  EXPECT_EQ(out.refused, refused);
+  EXPECT_EQ(out.files, landed);
+  EXPECT_EQ(out.result, static_cast<int>(landed.size()));
+}
+
+// A small entry whose own local header and data, taken from a one-entry archive, can be
+// embedded in another entry's data.
+std::string LocalRecordOf(const ZipEntrySpec& e) {
+  return ZipBuilder().Add(e).Build().substr(0, 30 + e.name.size() + e.data.size());
+}
+
+struct ArchiveCase {
+  const char* what;
+  std::string bytes;
+  std::string error;                         // the exception's message, "" for none
+  std::map<std::string, std::string> files;  // what is extracted
+  int bad_crc = 0;
+};
+
+const std::vector<ArchiveCase>& ArchiveCases() {
+  static const std::string inner = LocalRecordOf({.name = "inner.txt", .data = "inside"});
+  static const std::vector<ArchiveCase> cases = {
+      {"the central name decides, not a climbing local one",
+       ZipBuilder().Add({.name = "safe.txt", .data = "S", .local_name = "../../evil.txt"}).Build(),
+       "",
+       {{"safe.txt", "S"}}},
+      {"a local name of another length: the local lengths find the data",
+       ZipBuilder()
+           .Add({.name = "x.txt", .data = "abcdef", .local_name = "much-longer.txt"})
+           .Build(),
+       "",
+       {{"x.txt", "abcdef"}}},
+      {"the central method decides",
+       ZipBuilder().Add({.name = "m.txt", .data = "stored", .local_method = 8}).Build(),
+       "",
+       {{"m.txt", "stored"}}},
+      {"two central records for one local header",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "A"})
+           .Add({.name = "b.txt", .data = "B", .local_header_offset = 0})
+           .Build(),
+       "Duplicate Object index"},
+      {"a local header inside another entry's data: each reads its own bytes",
+       ZipBuilder()
+           .Add({.name = "outer.bin", .data = inner})
+           .Add({.name = "inner.txt", .data = "inside", .local_header_offset = 30 + 9})
+           .Build(),
+       "",
+       {{"outer.bin", inner}, {"inner.txt", "inside"}}},
+      {"65535 entries claimed, two present",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "A"})
+           .Add({.name = "b.txt", .data = "B"})
+           .Claim({.total_entries = 65535})
+           .Build(),
+       "Duplicate Object index"},
+      {"a local header offset beyond the file",
+       ZipBuilder()
+           .Add({.name = "far.txt", .data = "F", .local_header_offset = 0x7FFFFFF0})
+           .Build(),
+       "Premature end of file reached"},
+      {"a local header offset at 2^32 - 1",
+       ZipBuilder()
+           .Add({.name = "far.txt", .data = "F", .local_header_offset = 0xFFFFFFFF})
+           .Build(),
+       "Premature end of file reached"},
+      {"an archive comment longer than the file",
+       ZipBuilder().Add({.name = "c.txt", .data = "C"}).Claim({.comment_length = 4000}).Build(),
+       "",
+       {{"c.txt", "C"}}},
+      {"stated sizes near 2^31: extracted, progress within 100",
+       ZipBuilder()
+           .Add({.name = "big1", .data = "hello", .uncompressed_size = 0x7FFFFFFF})
+           .Add({.name = "big2", .data = "world", .uncompressed_size = 0x7FFFFFFE})
+           .Build(),
+       "",
+       {{"big1", "hello"}, {"big2", "world"}}},
+      {"an uncompressed size of 2^31 or 2^32 - 1 (negative): nothing fits, rejected",
+       ZipBuilder()
+           .Add({.name = "neg1", .data = "hello", .uncompressed_size = INT32_MIN})
+           .Add({.name = "neg2", .data = "hello", .uncompressed_size = -1})
+           .Build(),
+       "",
+       {},
+       2},
+      {"a compressed size of 2^31 - 1: the data runs out",
+       ZipBuilder().Add({.name = "c.txt", .data = "hello", .compressed_size = 0x7FFFFFFF}).Build(),
+       "Premature end of file reached"},
+      {"a compressed size of 2^31 or 2^32 - 1 (negative): nothing read, rejected",
+       ZipBuilder()
+           .Add({.name = "c1", .data = "hello", .compressed_size = 0x80000000})
+           .Add({.name = "c2", .data = "hello", .compressed_size = 0xFFFFFFFF})
+           .Build(),
+       "",
+       {},
+       2},
+      {"an end record of a disk set that has no other disk",
+       ZipBuilder().Add({.name = "d.txt", .data = "D"}).Claim({.this_disk = 1}).Build(),
+       "Cannot open file"},
+  };
+  return cases;
+}
+
+TEST(Hostile, ContradictionsAndImpossibleNumbersEndAsStated) {
+  for (const ArchiveCase& c : ArchiveCases()) {
+    SCOPED_TRACE(c.what);
+    const Outcome out = Extract(c.bytes);
+    EXPECT_EQ(out.error.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(out.error.empty(), c.error.empty()) << out.error;
+    EXPECT_EQ(out.files, c.files);
+    EXPECT_EQ(out.bad_crc, c.bad_crc);
+  }
+}
+
+// The list holds 65520 entries at most: it grows in steps of 16 below its limit of 65534.
+TEST(Hostile, MoreEntriesThanTheListHoldsEndWithTheListError) {
+  ZipBuilder many;
+  for (int i = 0; i < 65521; ++i) many.Add({.name = std::to_string(i)});
+  ScratchDir dir;
+  {
+    TUnZipper zip;
+    zip.SetZipName(WriteArchive(dir, "many.zip", many.Build()));
+    EXPECT_THROW(zip.OpenZip(), EListError);
+  }
+  TUnZipper zip;
+  zip.SetZipName(WriteArchive(dir, "fewer.zip", many.Claim({.total_entries = 65520}).Build()));
+  zip.OpenZip();
+  EXPECT_EQ(zip.Count(), 65520);
+}
+
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+// The command-line program on every archive above: whatever it reports, nothing appears
+// beside its -d folder, nor beside the folder that holds it all.
+TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
+#ifdef _WIN32
+  GTEST_SKIP() << "runs the native program; tests/e2e drives unzipper.exe under Wine";
+#else
+  std::vector<std::string> archives = {NamesArchive()};
+  for (const ArchiveCase& c : ArchiveCases()) archives.push_back(c.bytes);
+  for (size_t i = 0; i < archives.size(); ++i) {
+    SCOPED_TRACE("archive " + std::to_string(i));
+    ScratchDir dir;
+    const std::string archive = WriteArchive(dir, "hostile.zip", archives[i]);
+    const auto before = Snapshot(dir.path());
+    const std::string command = Quoted(RIROVERO_UNZIPPER) + " -o -d " +
+                                Quoted((dir.path() / "dest").string()) + " " + Quoted(archive) +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_LE(WEXITSTATUS(status), 2);
+    EXPECT_EQ(NewOutside(before, dir.path(), "dest"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "evil"));
+  }
+#endif
+}
+
+}  // namespace
