@@ -2,40 +2,43 @@
 # The legacy methods (shrunk, reduced, imploded): `unzipper -t` against `unzip -t` and
 # `7z t -mmt=1` on the legacy fixture archives and on larger archives replicated from them
 # (no installed tool writes these methods), then the in-process decode rate. Times are the
-# best processor time (user + sys) of RUNS runs: the machines are shared, so wall time
-# measures the neighbours. A peer that cannot decode a method shows "-". Prints, asserts
-# nothing.
+# best processor time (user + sys) of RUNS runs, per test of the archive: the machines are
+# shared, so wall time measures the neighbours. Small archives are tested several times in a
+# row per run, to lift them above the timer's 10 ms grain. A peer that cannot decode a method
+# shows "-". Prints, asserts nothing. bench/run.sh may call it; it builds into the same tree.
 #
-# usage: bench/legacy.sh [BUILD_DIR]   (env: FIXTURES, COPIES=40, RUNS=5)
+# usage: bench/legacy.sh   (env: FIXTURES, COPIES=40, RUNS=5)
 set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/native}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build="$root/build/bench"
 fixtures=${FIXTURES:-$root/../shared/fixtures}
 copies=${COPIES:-40}
 runs=${RUNS:-5}
 unzipper=$build/unzipper
 
-if [ ! -x "$unzipper" ] || [ ! -x "$build/legacy_throughput" ]; then
-  echo "build unzipper and legacy_throughput first (cmake --build $build --target unzipper legacy_throughput)"
-  exit 1
-fi
 if [ ! -d "$fixtures" ]; then
   echo "no fixture folder at $fixtures: nothing to measure"
   exit 0
 fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIROVERO_TESTS=OFF -DRIROVERO_BENCH=ON >/dev/null &&
+  cmake --build "$build" -j 2 --target unzipper legacy_throughput >/dev/null || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best processor seconds of $runs runs of the command, or "-" when it fails (the tool does
-# not decode the method or rejects an entry).
+# Best processor seconds of $runs runs of the command, each run repeating it $reps times,
+# divided by $reps; "-" when it fails (the tool does not decode the method or rejects an
+# entry).
 cpu_seconds() {
-  local best="" t
+  local reps=$1 best="" t
+  shift
   for ((r = 0; r < runs; r++)); do
-    if ! /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1; then
+    if ! /usr/bin/time -f "%U %S" -o "$work/time" \
+        bash -c 'for ((i = 0; i < $0; i++)); do "$@" >/dev/null 2>&1 || exit 1; done' "$reps" "$@"; then
       echo "-"
       return
     fi
-    t=$(awk '{ printf "%.3f", $1 + $2 }' "$work/time")
+    t=$(awk -v n="$reps" '{ printf "%.4f", ($1 + $2) / n }' "$work/time")
     if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
   done
   echo "$best"
@@ -53,11 +56,13 @@ megabytes() {
 have() { command -v "$1" >/dev/null 2>&1; }
 
 row() {  # archive path
-  local zip=$1 ours unzip_t sevenz_t
-  ours=$(cpu_seconds "$unzipper" -t "$zip")
-  unzip_t=$(if have unzip; then cpu_seconds unzip -tq "$zip"; else echo "-"; fi)
-  sevenz_t=$(if have 7z; then cpu_seconds 7z t -mmt=1 "$zip"; else echo "-"; fi)
-  printf "%-40s %8s %10s %10s %10s %9s %9s\n" "$(basename "$zip")" "$(megabytes "$zip")" \
+  local zip=$1 mb reps ours unzip_t sevenz_t
+  mb=$(megabytes "$zip")
+  reps=$(awk -v mb="$mb" 'BEGIN { r = int(20 / (mb + 0.01)); print r < 1 ? 1 : r }')
+  ours=$(cpu_seconds "$reps" "$unzipper" -t "$zip")
+  unzip_t=$(if have unzip; then cpu_seconds "$reps" unzip -tq "$zip"; else echo "-"; fi)
+  sevenz_t=$(if have 7z; then cpu_seconds "$reps" 7z t -mmt=1 "$zip"; else echo "-"; fi)
+  printf "%-40s %8s %10s %10s %10s %9s %9s\n" "$(basename "$zip")" "$mb" \
     "$ours" "$unzip_t" "$sevenz_t" "$(ratio "$ours" "$unzip_t")" "$(ratio "$ours" "$sevenz_t")"
 }
 
@@ -69,7 +74,7 @@ for name in "${legacy[@]}"; do
     "$copies" data/repeat-a-1m.bin
 done
 
-echo "Legacy methods: processor seconds (best of $runs), ratio = unzipper / peer (below 1: faster)"
+echo "Legacy methods: processor seconds per test (best of $runs), ratio = unzipper / peer (below 1: faster)"
 printf "%-40s %8s %10s %10s %10s %9s %9s\n" archive "MB out" unzipper "unzip -t" "7z t" "vs unzip" "vs 7z"
 for name in "${legacy[@]}"; do row "$fixtures/$name-hwzip.zip"; done
 row "$fixtures/m06-implode8k-lit-csize200000.zip"

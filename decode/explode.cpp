@@ -8,6 +8,7 @@
 // (the table entry of a short code repeats over every value of the bits after it). A code
 // that consumes bits the input never had marks damaged data and ends the decode, as an
 // invalid code does.
+#include <algorithm>
 #include <array>
 
 #include "decode/decoders.h"
@@ -50,14 +51,34 @@ constexpr std::array<uint8_t, 64> kExtraBits = [] {
   return t;
 }();
 
-// LSB-first bit reader on the entry's compressed bytes.
+// LSB-first bit reader on the entry's compressed bytes. Bits above the count are zero.
 class BitReader {
  public:
+  // The most bits one symbol of the loop takes: the literal flag, 7 low distance bits, a
+  // distance and a length code of up to 16 bits each, and 8 extra length bits.
+  static constexpr int kSymbolBits = 1 + 7 + 16 + 16 + 8;
+
   explicit BitReader(DecodeContext& ctx) : ctx_(ctx) {}
 
-  // Makes at least n bits (n <= 16) visible, as far as the input has them.
-  void Need(unsigned n) {
-    if (count_ >= static_cast<int>(n)) return;
+  // The most bits a literal takes with its flag.
+  static constexpr int kLiteralBits = 1 + 16;
+
+  // Makes at least `need` bits visible (up to 56), as far as the input has them.
+  void Refill(int need = kSymbolBits) {
+    if (count_ >= need) return;
+    if (ctx_.InputCount >= 8 && ctx_.CompressedLeft >= 8) {
+      // Fast path: the whole bytes that fit, in one load, as NextByte would deliver them.
+      const unsigned k = static_cast<unsigned>(63 - count_) >> 3;
+      const uint8_t* p = ctx_.InputBuffer.get() + ctx_.InputPos;
+      uint64_t word = 0;
+      for (unsigned i = 0; i < 8; ++i) word |= static_cast<uint64_t>(p[i]) << (8 * i);
+      bits_ |= (word & ((uint64_t{1} << (8 * k)) - 1)) << count_;
+      count_ += static_cast<int>(8 * k);
+      ctx_.InputPos += k;
+      ctx_.InputCount = static_cast<uint16_t>(ctx_.InputCount - k);
+      ctx_.CompressedLeft -= static_cast<int32_t>(k);
+      return;
+    }
     uint16_t byte = 0;
     while (count_ <= 56 && ctx_.NextByte(byte)) {
       bits_ |= static_cast<uint64_t>(byte) << count_;
@@ -65,10 +86,8 @@ class BitReader {
     }
   }
   uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(bits_) & DecodeContext::kMask[n]; }
-  // The next n bits complemented, the index of a bit-inverted code.
-  uint32_t PeekInverted(unsigned n) const {
-    return ~static_cast<uint32_t>(bits_) & DecodeContext::kMask[n];
-  }
+  // The bits after the next `skip` complemented, the index of a bit-inverted code.
+  uint32_t PeekInverted(unsigned skip) const { return ~static_cast<uint32_t>(bits_ >> skip); }
   void Drop(unsigned n) {
     bits_ >>= n;
     count_ -= static_cast<int>(n);
@@ -100,6 +119,7 @@ int ReadTree(DecodeContext& ctx, uint8_t* lengths, unsigned n) {
 struct Tree {
   LookupTable table;
   unsigned bits = 0;
+  uint32_t mask = 0;  // of the first-level index
   ~Tree() { FreeTables(table); }
 };
 
@@ -112,28 +132,31 @@ bool LoadTree(DecodeContext& ctx, unsigned n, unsigned s, const uint16_t* bases,
   tree.bits = lookup_bits;
   const int status =
       BuildTables(lengths.data(), n, s, bases, kExtraBits.data(), tree.table, tree.bits);
+  tree.mask = DecodeContext::kMask[tree.bits];
   if (status == kTablesOutOfMemory) ctx.Alert(kTablesOutOfMemoryText);
   return status == kTablesComplete;
 }
 
 // One symbol of a tree; nullptr on an invalid code. Link entries lead to sub-tables.
-const LookupEntry* Decode(BitReader& in, const Tree& tree) {
-  in.Need(tree.bits);
-  const LookupEntry* t = &tree.table[in.PeekInverted(tree.bits)];
+// One symbol of a tree, from bits already refilled, after `skip` bits; nullptr on an invalid
+// code. Link entries lead to sub-tables.
+const LookupEntry* Decode(BitReader& in, const Tree& tree, unsigned skip = 0) {
+  const LookupEntry* t = &tree.table[in.PeekInverted(skip) & tree.mask];
+  in.Drop(skip);
   while (t->Op > LookupEntry::kLiteral) {
     if (t->Op == LookupEntry::kInvalid) return nullptr;
     in.Drop(t->Bits);
     const unsigned e = t->Op - LookupEntry::kLiteral;
-    in.Need(e);
-    t = &tree.table.Sub(*t)[in.PeekInverted(e)];
+    t = &tree.table.Sub(*t)[in.PeekInverted(0) & DecodeContext::kMask[e]];
   }
   if (t->Op == LookupEntry::kInvalid) return nullptr;
   in.Drop(t->Bits);
   return t;
 }
 
-// ExplodeLiteral (kLiteralTree) and ExplodeNoLiteral: the decoding loop. Returns false on
-// damaged data, before the window's last bytes are handed on.
+// ExplodeLiteral (kLiteralTree) and ExplodeNoLiteral: the decoding loop. Each symbol starts
+// with a refill that makes all its bits visible. Returns false on damaged data, before the
+// window's last bytes are handed on.
 template <bool kLiteralTree>
 bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* literals,
                   const Tree& lengths, const Tree& distances) {
@@ -141,25 +164,30 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
   SlidingWindow window(ctx, DecodeContext::kWindowSize);
   int32_t remaining = ctx.UncompressedSize;
   while (remaining > 0) {
-    in.Need(1);
-    const bool literal = in.Peek(1) != 0;
-    in.Drop(1);
-    if (literal) {
-      --remaining;
-      uint8_t c;
-      if constexpr (kLiteralTree) {
-        const LookupEntry* t = Decode(in, *literals);
-        if (t == nullptr) return false;
-        c = static_cast<uint8_t>(t->Value);
-      } else {
-        in.Need(8);
-        c = static_cast<uint8_t>(in.Peek(8));
-        in.Drop(8);
-      }
-      if (in.Overrun()) return false;
-      window.Put(c);
+    in.Refill();
+    if (in.Peek(1) != 0) {
+      // A run of literals, stored in place with the window position held locally.
+      uint8_t* const out = window.Data() + window.Pos();
+      const uint32_t room = std::min(window.Room(), static_cast<uint32_t>(remaining));
+      uint32_t k = 0;
+      do {
+        if constexpr (kLiteralTree) {
+          const LookupEntry* t = Decode(in, *literals, 1);
+          if (t == nullptr || in.Overrun()) return false;
+          out[k] = static_cast<uint8_t>(t->Value);
+        } else {
+          const auto c = static_cast<uint8_t>(in.Peek(9) >> 1);
+          in.Drop(9);
+          if (in.Overrun()) return false;
+          out[k] = c;
+        }
+        if (++k == room) break;
+        in.Refill(BitReader::kLiteralBits);
+      } while (in.Peek(1) != 0);
+      remaining -= static_cast<int32_t>(k);
+      window.Advance(k);
     } else {
-      in.Need(low_distance_bits);
+      in.Drop(1);
       const uint32_t low = in.Peek(low_distance_bits);
       in.Drop(low_distance_bits);
       const LookupEntry* t = Decode(in, distances);
@@ -169,7 +197,6 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
       if (t == nullptr) return false;
       uint32_t n = t->Value;
       if (t->Op != 0) {
-        in.Need(kLengthExtraBits);
         n += in.Peek(kLengthExtraBits);
         in.Drop(kLengthExtraBits);
       }

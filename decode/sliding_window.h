@@ -30,6 +30,15 @@ class SlidingWindow {
 
   uint32_t Pos() const { return pos_; }
 
+  // For runs of bytes written in place: Room() bytes may be stored from Data() + Pos(), then
+  // Advance() with their count.
+  uint8_t* Data() { return data_; }
+  uint32_t Room() const { return size_ - pos_; }
+  void Advance(uint32_t n) {
+    pos_ += n;
+    if (pos_ == size_) Wrap();
+  }
+
  private:
   void Wrap() {
     ctx_.FlushWindow(size_);
