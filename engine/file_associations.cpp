@@ -1,0 +1,25 @@
+// File associations: each configured extension is registered under HKEY_CLASSES_ROOT so
+// that opening such a file starts the configured program.
+#include <string>
+#include <utility>
+
+#include "engine/mainstu3.h"
+#include "platform/registry.h"
+
+void TInstF3::RegisterFileExt(const std::string& ext, const std::string& prog_dir,
+                              const std::string& prog_name, const std::string& type_name,
+                              int32_t icon_index) {
+  const std::string program = prog_dir + "\\" + prog_name;
+  const std::pair<std::string, std::string> defaults[] = {
+      {"." + ext, ext},
+      {ext, type_name},
+      {ext + "\\DefaultIcon", program + "," + std::to_string(icon_index)},
+      {ext + "\\Shell", "Open"},
+      {ext + "\\Shell\\Open", "Open"},
+      {ext + "\\Shell\\Open\\command", "\"" + program + "\" \"%1\""},
+  };
+  // An association is a convenience: the first refused write ends this one silently.
+  for (const auto& [key, data] : defaults) {
+    if (!platform::Reg().WriteClassesRootString(key, "", data)) return;
+  }
+}

@@ -1,0 +1,119 @@
+// The install run: the configuration made concrete for the chosen directory, the staging
+// and UNINST directories, the progress range, the volume loop and the abort path.
+#include <exception>
+
+#include "engine/mainstu3.h"
+#include "engine/placeholders.h"
+#include "engine/tree_removal.h"
+#include "platform/file_system.h"
+#include "platform/format.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+// The platform's Trim: control characters and blanks go from both ends.
+std::string Trim(const std::string& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return text.substr(first, last - first);
+}
+
+void SubstInstallDirIn(std::string& text) {
+  text = SubstInstallDir(text);
+}
+
+}  // namespace
+
+void TInstF3::FormShow(ui::TObject*) {
+  // Activation comes again after every message box the run shows.
+  if (run_started_) return;
+  run_started_ = true;
+  TProductConfig& c = ProductConfig;
+  ui::Application().ProcessMessages();
+  PrepareConfiguration();
+
+  UnZipper1.Password = c.ArchivePassword;
+  UnZipper1.SetDestDir(StagingDir());
+  ProgressBar1->SetPosition(0);
+  ProgressBar1->SetRange(0, c.VolumeCount * 100 + c.LinkCount * 5);
+  FilesNotUpdated.clear();
+  FilesNotCreated.clear();
+  ShortcutsNotCreated.clear();
+  GroupError.clear();
+  CurrentVolume = 1;
+  Journal.Start(StagingDir() + "\\~kept");
+
+  const bool ready = PrepareDirectories();
+  LogLines = {c.UninstallCaption + "|" + c.UninstallQuestion + "|" + c.UninstallDone + "|" +
+              c.UninstallIncomplete + "|"};
+  for (int32_t i = 0; i < c.LogDirCount; ++i) LogLines.push_back(SubstInstallDir(c.LogDirs[i]));
+  Finished = false;
+
+  if (ready) ExtractVolumes();
+  if (!Finished) AbortInstall();
+}
+
+void TInstF3::PrepareConfiguration() {
+  TProductConfig& c = ProductConfig;
+  SubstInstallDirIn(c.SetupRunFile);
+  SubstInstallDirIn(c.SetupRunDir);
+  c.SetupParams = Trim(SubstStartDir(SubstInstallDir(c.SetupParams)));
+  c.SetupRunParams = c.SetupParams.empty() ? SubstInstallDir(c.SetupRunParams) : c.SetupParams;
+  for (int32_t i = 0; i < c.CreateDirCount; ++i) SubstInstallDirIn(c.CreateDirs[i]);
+  for (int32_t i = 0; i < c.LinkCount; ++i) {
+    TLink& link = c.Links[i];
+    SubstInstallDirIn(link.Target);
+    SubstInstallDirIn(link.Params);
+    SubstInstallDirIn(link.WorkDir);
+    SubstInstallDirIn(link.LinkDir);
+  }
+  for (int32_t i = 0; i < c.FileExtCount; ++i) SubstInstallDirIn(c.FileExts[i].ProgDir);
+}
+
+bool TInstF3::PrepareDirectories() {
+  const TProductConfig& c = ProductConfig;
+  platform::FileSystem& fs = platform::Files();
+  // A directory that cannot be made here fails the placements below it, which report it.
+  for (int32_t i = 0; i < c.CreateDirCount; ++i) Journal.ForceDirectories(c.CreateDirs[i]);
+  for (const std::string& dir : {c.InstallDir + "\\UNINST", StagingDir()}) {
+    if (!fs.DirExists(dir) && !Journal.MakeDir(dir)) return false;
+  }
+  if (!c.SelfCopyName.empty()) {
+    // A copy that fails is noticed when the finishing step cannot place it.
+    const std::string copy = StagingDir() + "\\" + c.SelfCopyName;
+    fs.Copy(ui::Application().ExeName(), copy, false);
+    ClearReadOnly(copy);
+  }
+  return true;
+}
+
+void TInstF3::ExtractVolumes() {
+  const TProductConfig& c = ProductConfig;
+  try {
+    for (int32_t i = 1; i <= c.VolumeCount; ++i) {
+      UnZipper1.SetZipName(c.SourceDir + "\\" + c.DataFileName + VolumeSuffix(i));
+      CurrentVolume = i;
+      UnZipper1.UnZip();
+    }
+    // Every volume is extracted, whatever its last entry was.
+    FinishInstall();
+  } catch (const std::exception&) {
+    // The archive could not be read or the log not written: FormShow takes the abort path.
+  }
+}
+
+void TInstF3::AbortInstall() {
+  const TProductConfig& c = ProductConfig;
+  ui::Dialogs().ShowMessage(
+      {"", platform::Format(c.MsgDataCopyError, {c.DataFileName + VolumeSuffix(CurrentVolume)}),
+       ui::DialogKind::Error, ui::mbOK});
+  // Files this run made go, files it replaced or deleted come back, and the directories it
+  // made go when empty. A kept file that cannot go back stays in the staging directory.
+  const bool restored = Journal.RollBack();
+  LogLines.clear();
+  if (restored) DeleteTree(StagingDir());
+  platform::Files().RemoveDir(c.InstallDir);
+  ui::Application().Terminate();
+}

@@ -1,0 +1,81 @@
+// The Start Menu program group and the configured shortcuts, honouring the options that
+// switch Start Menu and desktop shortcuts off.
+#include "engine/mainstu3.h"
+#include "platform/file_system.h"
+#include "platform/format.h"
+#include "platform/shell.h"
+#include "platform/text.h"
+
+namespace {
+
+// Whether `text` holds `part` anywhere, letters compared without case; an empty part is
+// found nowhere.
+bool ContainsText(const std::string& text, const std::string& part) {
+  if (part.empty()) return false;
+  for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+    if (platform::CompareTextLocale(std::string_view(text).substr(at, part.size()), part) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int64_t TInstF3::FileSizeOf(const std::string& path) {
+  constexpr uint32_t kNotOrdinary =
+      platform::kAttrDirectory | platform::kAttrHidden | platform::kAttrSystem;
+  const auto attributes = platform::Files().Attributes(path);
+  if (!attributes || (*attributes & kNotOrdinary) != 0) return -1;
+  return platform::Files().FileSize(path).value_or(-1);
+}
+
+bool TInstF3::CreateShortcut(const std::string& target, const std::string& params,
+                             const std::string& work_dir, const std::string& link_file) {
+  return platform::SystemShell().SaveLink(target, params, work_dir, link_file);
+}
+
+void TInstF3::CreateShortcuts() {
+  const TProductConfig& c = ProductConfig;
+  if (c.OptStartMenu) {
+    // Without a Programs folder the group would land in the current drive's root.
+    const std::string group = c.ProgramsMenuDir + c.StartMenuGroup;
+    const bool made = !c.ProgramsMenuDir.empty() &&
+                      (platform::Files().DirExists(group) || Journal.MakeDir(group));
+    if (!made) {
+      GroupError = platform::Format(c.MsgGroupFailed + "\r\n", {GroupName()});
+    }
+  }
+  for (int32_t i = 0; i < c.LinkCount; ++i) {
+    const TLink& link = c.Links[i];
+    if (!c.OptDesktop && platform::CompareTextLocale(link.LinkDir, c.DesktopDir) == 0) continue;
+    if (!c.OptStartMenu && ContainsText(link.LinkDir, c.ProgramsMenuDir)) continue;
+    CreateLink(link);
+    ProgressBar1->SetPosition(ProgressBar1->Position() + 5);
+    ui::Application().ProcessMessages();
+  }
+}
+
+void TInstF3::CreateLink(const TLink& link) {
+  platform::FileSystem& fs = platform::Files();
+  const std::string link_file = link.LinkDir + "\\" + link.LinkName + ".lnk";
+  const bool old_link = fs.FileExists(link_file);
+  const int64_t size = FileSizeOf(link.Target);
+  if (size <= 0) {
+    // No target, no shortcut: a stale one goes, and so does an empty target file. A hidden
+    // or system target is never deleted.
+    if (old_link) Journal.KeepAside(link_file);
+    if (size == 0) Journal.KeepAside(link.Target);
+    return;
+  }
+  // An old shortcut of that name is replaced; it is kept for the abort path.
+  const bool kept = old_link && Journal.KeepAside(link_file);
+  if ((kept || !old_link) && fs.DirExists(link.LinkDir) &&
+      CreateShortcut(link.Target, link.Params, link.WorkDir, link_file)) {
+    Journal.FileCreated(link_file);
+    LogLines.push_back(link_file);
+    return;
+  }
+  if (kept) Journal.PutBackLast();
+  ShortcutsNotCreated += "\"" + link.LinkDir + "\\" + link.LinkName + "\", ";
+}

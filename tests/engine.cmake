@@ -1,0 +1,7 @@
+target_sources(fakes PRIVATE fakes/fake_shell.cpp)
+rirovero_test(engine_tests
+  engine/file_placement_test.cpp
+  engine/install_run_test.cpp
+  engine/shortcuts_test.cpp
+)
+target_link_libraries(engine_tests PRIVATE engine shell fakes)

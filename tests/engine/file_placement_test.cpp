@@ -1,0 +1,180 @@
+// File placement: where each entry goes, what replaces what, the Retry/Ignore question,
+// exclusion, unsafe names, and the directories recorded for the clean-up.
+#include <functional>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+using FilePlacementTest = EngineTest;
+
+// A user who acts on the machine when a message box comes up, then answers from the script.
+class ActingDialogs : public fakes::ScriptedDialogs {
+ public:
+  std::function<void()> on_message;
+  int ShowMessage(const ui::MessageRequest& request) override {
+    if (on_message) on_message();
+    return ScriptedDialogs::ShowMessage(request);
+  }
+};
+
+TEST_F(FilePlacementTest, SystemEntriesReplaceCoreLibrariesAlwaysOthersOnlyWhenNewer) {
+  constexpr uint32_t kNewer = kPayloadTime + (1u << 16);  // a day later
+  struct Case {
+    const char* entry;
+    const char* existing;  // nullptr: no file in the system directory
+    uint32_t existing_time;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"system/qv4.dll", "old", kNewer, true},    {"SYSTEM/QV4Tools.DLL", "old", kNewer, true},
+      {"SYSTEM/other.dll", "old", kOlder, true},  {"SYSTEM/other.dll", "old", kPayloadTime, false},
+      {"SYSTEM/other.dll", "old", kNewer, false}, {"SYSTEM/fresh.dll", nullptr, 0, true},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.entry) + " " + std::to_string(t.existing_time));
+    Fresh();
+    const std::string name = std::string(t.entry).substr(7);
+    const std::string target = In(kSystem, name);
+    if (t.existing != nullptr) fs().AddFile(target, t.existing, t.existing_time);
+    SetPayload(ZipBuilder().Add(Entry(t.entry, "new")));
+    Run();
+    EXPECT_EQ(fs().Content(target), t.replaced ? "new" : "old");
+    // Nothing in the system directory is ever listed for the uninstaller.
+    EXPECT_EQ(fs().Content(kLog).find(name), std::string::npos);
+    EXPECT_TRUE(InstF3->FilesNotUpdated.empty());
+  }
+}
+
+TEST_F(FilePlacementTest, ExcludedTopFoldersAreNotInstalled) {
+  ProductConfig.ExcludedDirs = std::vector<std::string>{"LIB"};
+  SetPayload(ZipBuilder()
+                 .Add(Entry("LIB/a.dll", "a"))
+                 .Add(Entry("lib/sub/b.dll", "b"))
+                 .Add(Entry("LIBRARY/c.dll", "c"))
+                 .Add(Entry("root.txt", "r")));
+  Run();
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "LIB\\a.dll")));
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "LIB\\sub\\b.dll")));
+  EXPECT_TRUE(fs().FileExists(In(kInstall, "LIBRARY\\c.dll")));
+  EXPECT_TRUE(fs().FileExists(In(kInstall, "root.txt")));
+  EXPECT_TRUE(InstF3->IsExcludedDir(" lib \\x"));
+  EXPECT_FALSE(InstF3->IsExcludedDir(""));
+}
+
+TEST_F(FilePlacementTest, ReadOnlyTargetIsMadeWritableAndReplaced) {
+  const std::string target = In(kInstall, "readme_en.txt");
+  fs().SetAttributes(target, platform::kAttrReadOnly | platform::kAttrArchive);
+  SetPayload(ZipBuilder().Add(Entry("readme_en.txt", "new")));
+  Run();
+  EXPECT_EQ(fs().Content(target), "new");
+  ASSERT_EQ(dialogs().messages.size(), 1u);  // the report, no question
+  EXPECT_EQ(dialogs().messages[0].kind, ui::DialogKind::Information);
+  EXPECT_TRUE(InstF3->FilesNotUpdated.empty());
+}
+
+TEST_F(FilePlacementTest, LockedTargetAsksRetryOrIgnore) {
+  const std::string target = In(kInstall, "QV4Demo.exe");
+  const std::string question =
+      "Could not update the \"C:\\QV4\\QV4Demo.exe\" file. It seems likely that the file is used "
+      "by one of the executing applications. Close all applications, except the install "
+      "program, and press the \"Repeat\" button. If file updating fails again, press the "
+      "\"Next\" button.";
+  for (bool unlock_before_retry : {true, false}) {
+    SCOPED_TRACE(unlock_before_retry);
+    Fresh();
+    ProductConfig.OptFinalMessage = false;
+    ActingDialogs user;
+    ui::SetDialogs(&user);
+    fs().Lock(target);
+    if (unlock_before_retry) {
+      user.answers = {ui::mrRetry};
+      user.on_message = [&] { fs().Unlock(target); };
+    } else {
+      user.answers = {ui::mrRetry, ui::mrIgnore};
+    }
+    SetPayload(ZipBuilder().Add(Entry("QV4Demo.exe", "new")));
+    Run();
+    ui::SetDialogs(&dialogs());
+
+    ASSERT_GE(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, question);
+    EXPECT_EQ(user.messages[0].kind, ui::DialogKind::Warning);
+    EXPECT_EQ(user.messages[0].buttons, unsigned{ui::mbRetry | ui::mbIgnore});
+    if (unlock_before_retry) {
+      EXPECT_EQ(fs().Content(target), "new");
+      EXPECT_EQ(user.messages.size(), 1u);  // and no report: no problem remains
+    } else {
+      EXPECT_EQ(fs().Content(target), "base");
+      EXPECT_EQ(InstF3->FilesNotUpdated, "\"C:\\QV4\\QV4Demo.exe\", ");
+      ASSERT_EQ(user.messages.size(), 3u);  // two questions and the report
+      EXPECT_NE(user.messages[2].text.find("Could not update the following files: "),
+                std::string::npos);
+      EXPECT_EQ(fs().Content(kLog).find("QV4Demo.exe"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(FilePlacementTest, RussianQuestionNamesTheProduct) {
+  Configure("ru");
+  ActingDialogs user;
+  ui::SetDialogs(&user);
+  const std::string target = In(kInstall, "demo.dat");
+  fs().Lock(target);
+  user.answers = {ui::mrIgnore};
+  SetPayload(ZipBuilder().Add(Entry("demo.dat", "new")));
+  Run();
+  ui::SetDialogs(&dialogs());
+  ASSERT_GE(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text,
+            Cp("Ошибка при обновлении файла \"C:\\QV4\\demo.dat\". Возможно, прежняя версия файла "
+               "используется в одном из работающих приложений. Закройте все приложения, кроме "
+               "программы установки RI rov ERO, и повторите попытку обновления, нажав кнопку "
+               "\"Повтор\".\r\nПри повторном возникновении ошибки нажмите кнопку \"Далее\"."));
+}
+
+TEST_F(FilePlacementTest, NewDirectoryIsRecordedOnceUpperCasedWithoutItsParents) {
+  SetPayload(ZipBuilder().Add(Entry("A/B/f.txt", "f")).Add(Entry("a/b/g.txt", "g")));
+  Run();
+  const TProductConfig& c = ProductConfig;
+  ASSERT_EQ(c.CreateDirCount, 2);
+  EXPECT_EQ(c.CreateDirs[0], "C:\\QV4\\LIB");
+  EXPECT_EQ(c.CreateDirs[1], "C:\\QV4\\A\\B");
+  EXPECT_EQ(fs().Content(In(kInstall, "A\\B\\g.txt")), "g");
+}
+
+TEST_F(FilePlacementTest, ProtectedNameKeepsAnExistingFileAndIsStillListed) {
+  ProductConfig.ProtectedCount = 3;
+  SetPayload(ZipBuilder().Add(Entry("Results.dat", "new")).Add(Entry("qv.ini", "ini")));
+  Run();
+  EXPECT_EQ(fs().Content(In(kInstall, "results.dat")), "base");
+  EXPECT_EQ(fs().Content(In(kInstall, "qv.ini")), "ini");
+  EXPECT_NE(fs().Content(kLog).find("C:\\QV4\\Results.dat\r\n"), std::string::npos);
+  EXPECT_TRUE(InstF3->FilesNotUpdated.empty());
+}
+
+TEST_F(FilePlacementTest, NamesThatLeaveTheirDirectoryAreRefused) {
+  SetPayload(ZipBuilder().Add(Entry("ok.txt", "ok")));
+  Run();
+  for (const char* entry : {"..\\evil.txt", "sub\\..\\..\\evil.txt", "SYSTEM\\..\\evil.txt",
+                            "C:evil.txt", "\\evil.txt", "/evil.txt", "sub/../../evil.txt"}) {
+    SCOPED_TRACE(entry);
+    InstF3->FilesNotCreated.clear();
+    fs().AddFile(In(kInstall, "TEMP\\") + entry, "evil");
+    InstF3->PlaceFile(entry);
+    EXPECT_EQ(InstF3->FilesNotCreated, "\"" + std::string(entry) + "\", ");
+    EXPECT_FALSE(fs().FileExists("C:\\evil.txt"));
+    EXPECT_FALSE(fs().FileExists("C:\\WINDOWS\\evil.txt"));
+  }
+}
+
+TEST_F(FilePlacementTest, EntryNameRules) {
+  EXPECT_TRUE(TInstF3::IsSystemEntry("system\\a.dll"));
+  EXPECT_FALSE(TInstF3::IsSystemEntry("SYSTEM32\\a.dll"));
+  EXPECT_FALSE(TInstF3::IsSystemEntry("x\\SYSTEM\\a.dll"));
+  EXPECT_TRUE(TInstF3::IsCoreDll("C:\\WINDOWS\\system32\\Qv4.Dll"));
+  EXPECT_TRUE(TInstF3::IsCoreDll("C:\\x\\XQV4TOOLS.DLL.bak"));
+  EXPECT_FALSE(TInstF3::IsCoreDll("C:\\x\\qv4_.dll"));
+}
+
+}  // namespace

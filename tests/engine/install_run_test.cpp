@@ -1,0 +1,212 @@
+// The install run as a whole: a full installation, the volume loop, the abort path that
+// leaves the machine as it was, and the run's failures that are not extraction errors.
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+using InstallRunTest = EngineTest;
+
+TEST_F(InstallRunTest, FullInstallationPlacesLinksLogsAndEndsSilently) {
+  ProductConfig.OptFinalMessage = false;
+  SetPayload(ProductPayload());
+  Run();
+
+  EXPECT_EQ(fs().Content(In(kInstall, "RIrovERO\\readme.txt")), "readme");
+  EXPECT_EQ(fs().Content(In(kInstall, "LIB\\rirovero.dll")), "library");
+  EXPECT_EQ(fs().Content(In(kSystem, "qv4.dll")), "core");
+  EXPECT_FALSE(fs().DirExists(In(kInstall, "TEMP")));
+  EXPECT_TRUE(fs().DirExists(kGroup));
+  EXPECT_EQ(LinkFiles(), (std::vector<std::string>{
+                             In(kGroup, "RI rov ERO Info.lnk"),
+                             In(kGroup, "RI rov ERO Readme.lnk"),
+                             In(kInstall, "UNINST\\RIrovEROUninstall.lnk"),
+                             In(kGroup, "RI rov ERO Uninstall.lnk"),
+                             In(kGroup, "RI rov ERO Readme (en).lnk"),
+                         }));
+  EXPECT_EQ(shell().links[2].target, In(kSystem, "rmvlogex.exe"));
+  EXPECT_EQ(shell().links[2].arguments, "\"C:\\QV4\\UNINST\\rirovero1_0.log\"");
+  EXPECT_EQ(shell().links[2].working_dir, kSystem);
+  EXPECT_EQ(shell().links[0].working_dir, kInstall);
+
+  EXPECT_EQ(fs().Content(kLog),
+            "Uninstall RI rov ERO|Do you want to uninstall RI rov ERO?|RI rov ERO is completely "
+            "uninstalled.|RI rov ERO is uninstalled but the following files are not deleted:|\r\n"
+            "C:\\QV4\\RIrovERO\\RIrovERO.chm\r\n"
+            "C:\\QV4\\RIrovERO\\readme.txt\r\n"
+            "C:\\QV4\\RIrovERO\\readme_en.txt\r\n"
+            "C:\\QV4\\LIB\\rirovero.dll\r\n"
+            "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Info.lnk\r\n"
+            "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme.lnk\r\n"
+            "C:\\QV4\\UNINST\\RIrovEROUninstall.lnk\r\n"
+            "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Uninstall.lnk\r\n"
+            "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme (en).lnk\r\n");
+
+  EXPECT_TRUE(InstF3->Finished);
+  EXPECT_TRUE(dialogs().messages.empty());
+  EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_FALSE(InstF3->Visible());
+}
+
+TEST_F(InstallRunTest, ProgressRunsToVolumesTimesHundredPlusFivePerShortcut) {
+  for (bool start_menu : {true, false}) {
+    SCOPED_TRACE(start_menu);
+    Fresh();
+    ProductConfig.OptStartMenu = start_menu;
+    SetPayload(ProductPayload());
+    Run();
+    EXPECT_EQ(InstF3->ProgressBar1->Max(), 125);
+    // Each skipped Start Menu shortcut leaves its five steps undone.
+    EXPECT_EQ(InstF3->ProgressBar1->Position(), start_menu ? 125 : 105);
+  }
+}
+
+TEST_F(InstallRunTest, PlaceholdersAreReplacedInTheConfigurationAtRunStart) {
+  TProductConfig& c = ProductConfig;
+  c.SetupRunFile = "%installdir%\\Setup.exe";
+  c.SetupRunParams = "/dir=%InstallDir%";
+  c.SetupParams = "  %StartDir% %INSTALLDIR% ";
+  c.FileExts[0] = {"xyz", "%InstallDir%\\BIN", "run.exe", "Task", 0};
+  c.FileExtCount = 1;
+  SetPayload(ProductPayload());
+  Run();
+  EXPECT_EQ(c.SetupRunFile, "C:\\QV4\\Setup.exe");
+  EXPECT_EQ(c.SetupRunDir, "C:\\QV4");
+  EXPECT_EQ(c.SetupParams, "C:\\Setup C:\\QV4");
+  EXPECT_EQ(c.SetupRunParams, "C:\\Setup C:\\QV4");
+  EXPECT_EQ(c.CreateDirs[0], "C:\\QV4\\LIB");
+  EXPECT_EQ(c.Links[0].Target, "C:\\QV4\\RIrovERO\\RIrovERO.chm");
+  EXPECT_EQ(c.Links[2].Params, "\"C:\\QV4\\UNINST\\rirovero1_0.log\"");
+  EXPECT_EQ(c.Links[2].LinkDir, "C:\\QV4\\UNINST");
+  EXPECT_EQ(c.FileExts[0].ProgDir, "C:\\QV4\\BIN");
+}
+
+TEST_F(InstallRunTest, LaterVolumesFollowTheFirstAndAFailedOneEndsTheLoop) {
+  ProductConfig.VolumeCount = 3;
+  SetPayload(ProductPayload());
+  fs().AddFile(std::string(kPayload) + "2", "not a zip archive");
+  SetPayload(ZipBuilder().Add(Entry("third.txt", "3")), 3);
+  Run();
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{
+                "Data-copy error. It seems likely that the install application is not in the "
+                "administrator mode or the RIrovERO.dat2 file is corrupted. Installation will be "
+                "terminated."}));
+  EXPECT_EQ(dialogs().messages[0].kind, ui::DialogKind::Error);
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "third.txt")));
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "RIrovERO\\readme.txt")));
+  EXPECT_TRUE(ui::Application().Terminated());
+}
+
+TEST_F(InstallRunTest, AbortPathLeavesInstallAndSystemDirectoriesAsTheyWere) {
+  fs().AddFile(In(kInstall, "readme_en.txt"), "old readme", kOlder);
+  fs().SetAttributes(In(kInstall, "readme_en.txt"),
+                     platform::kAttrReadOnly | platform::kAttrArchive);
+  fs().AddFile(In(kSystem, "qv4.dll"), "old core", kOlder);
+  fs().AddFile(In(kSystem, "other.dll"), "old other", kOlder);
+  ProductConfig.VolumeCount = 2;
+  SetPayload(ZipBuilder()
+                 .Add(Entry("readme_en.txt", "new readme"))
+                 .Add(Entry("NEW/deep/file.txt", "new"))
+                 .Add(Entry("SYSTEM/qv4.dll", "new core"))
+                 .Add(Entry("SYSTEM/other.dll", "new other"))
+                 .Add(Entry("SYSTEM/added.dll", "added")));
+  Run();  // volume 2 is missing
+
+  ASSERT_EQ(dialogs().messages.size(), 1u);
+  EXPECT_EQ(fs().Content(In(kInstall, "readme_en.txt")), "old readme");
+  EXPECT_EQ(*fs().Attributes(In(kInstall, "readme_en.txt")),
+            platform::kAttrReadOnly | platform::kAttrArchive);
+  EXPECT_EQ(*fs().DosDateTime(In(kInstall, "readme_en.txt")), kOlder);
+  EXPECT_EQ(fs().Content(In(kSystem, "qv4.dll")), "old core");
+  EXPECT_EQ(fs().Content(In(kSystem, "other.dll")), "old other");
+  EXPECT_FALSE(fs().FileExists(In(kSystem, "added.dll")));
+  EXPECT_FALSE(fs().DirExists(In(kInstall, "NEW")));
+  EXPECT_FALSE(fs().DirExists(In(kInstall, "TEMP")));
+  EXPECT_FALSE(fs().DirExists(In(kInstall, "UNINST")));
+  EXPECT_TRUE(fs().DirExists(In(kInstall, "LIB")));
+  EXPECT_EQ(fs().Content(In(kInstall, "results.dat")), "base");
+  EXPECT_FALSE(fs().FileExists(kLog));
+  EXPECT_TRUE(ui::Application().Terminated());
+}
+
+TEST_F(InstallRunTest, AbortAfterShortcutsRestoresTheOldLogAndShortcuts) {
+  // The old log cannot be read: the finishing step fails after the shortcuts.
+  fs().AddFile(kLog, "old log\r\n");
+  fs().Lock(kLog);
+  fs().AddFile(In(kGroup, "RI rov ERO Info.lnk"), "old link");
+  SetPayload(ProductPayload());
+  Run();
+
+  EXPECT_FALSE(InstF3->Finished);
+  ASSERT_EQ(dialogs().messages.size(), 1u);
+  EXPECT_EQ(fs().Content(kLog), "old log\r\n");
+  EXPECT_EQ(fs().Content(In(kGroup, "RI rov ERO Info.lnk")), "old link");
+  EXPECT_FALSE(fs().FileExists(In(kGroup, "RI rov ERO Readme.lnk")));
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "UNINST\\RIrovEROUninstall.lnk")));
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "RIrovERO\\readme.txt")));
+  EXPECT_FALSE(fs().DirExists(In(kInstall, "TEMP")));
+}
+
+TEST_F(InstallRunTest, ProtectedFileThatExistedSurvivesTheAbortPath) {
+  TProductConfig& c = ProductConfig;
+  c.ProtectedCount = 1;  // RESULTS.DAT
+  c.VolumeCount = 2;
+  SetPayload(ZipBuilder().Add(Entry("results.dat", "new results")));
+  Run();
+  EXPECT_EQ(fs().Content(In(kInstall, "results.dat")), "base");
+}
+
+TEST_F(InstallRunTest, FinishingStepRunsWhenTheLastEntryIsADirectoryOrDropped) {
+  ZipEntrySpec bad = Entry("damaged.txt", "damaged");
+  bad.crc = 0x12345678;
+  ZipEntrySpec wrong_password = Entry("secret.txt", "secret");
+  wrong_password.password = "not the password";
+  const std::vector<std::pair<std::string, ZipEntrySpec>> last_entries = {
+      {"directory", {.name = "EMPTY/"}},
+      {"bad checksum", bad},
+      {"bad password", wrong_password},
+  };
+  for (const auto& [what, last] : last_entries) {
+    SCOPED_TRACE(what);
+    Fresh();
+    ProductConfig.OptFinalMessage = false;
+    SetPayload(ProductPayload().Add(last));
+    Run();
+    EXPECT_TRUE(InstF3->Finished);
+    EXPECT_TRUE(fs().FileExists(kLog));
+    if (what != "directory") {
+      // A dropped entry is a problem the report names.
+      EXPECT_EQ(InstF3->FilesNotCreated, "\"C:\\QV4\\" + last.name + "\", ");
+      ASSERT_EQ(dialogs().messages.size(), 1u);
+      EXPECT_NE(MessageTexts()[0].find("Could not create the following files: \r\n\"C:"
+                                       "\\QV4\\" +
+                                       last.name + "\"."),
+                std::string::npos);
+    } else {
+      EXPECT_TRUE(dialogs().messages.empty());
+    }
+  }
+}
+
+TEST_F(InstallRunTest, StagingOrUninstallDirectoryThatCannotBeMadeTakesTheAbortPath) {
+  fs().SetReadOnlyDir(kInstall);
+  SetPayload(ProductPayload());
+  Run();
+  EXPECT_EQ(dialogs().messages.size(), 1u);
+  EXPECT_FALSE(InstF3->Finished);
+  EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_FALSE(fs().FileExists(In(kInstall, "RIrovERO\\readme.txt")));
+}
+
+TEST_F(InstallRunTest, WindowRefusesToCloseAndRunsOnce) {
+  SetPayload(ProductPayload());
+  Run();
+  bool can_close = true;
+  InstF3->FormCloseQuery(InstF3, can_close);
+  EXPECT_FALSE(can_close);
+  const size_t links = shell().links.size();
+  InstF3->Activated();  // the window is activated again after a message box
+  EXPECT_EQ(shell().links.size(), links);
+}
+
+}  // namespace
