@@ -1,0 +1,105 @@
+// The uninstall log: line splitting, the first write, the merge into an earlier log, and
+// the failures that must leave an earlier log untouched.
+#include <gtest/gtest.h>
+
+#include "engine/install_journal.h"
+#include "engine/uninstall_log.h"
+#include "platform/exceptions.h"
+#include "platform/text.h"
+#include "tests/fakes/fake_system.h"
+
+namespace {
+
+constexpr char kLog[] = "C:\\QV4\\UNINST\\rirovero1_0.log";
+const std::string kEnglishHeader =
+    "Uninstall RI rov ERO|Do you want to uninstall RI rov ERO?|RI rov ERO is completely "
+    "uninstalled.|RI rov ERO is uninstalled but the following files are not deleted:|";
+
+class UninstallLogTest : public ::testing::Test {
+ protected:
+  UninstallLogTest() {
+    win.files.AddDrive('C');
+    win.files.AddDir("C:\\QV4\\UNINST");
+    win.files.AddDir("C:\\QV4\\TEMP");
+    journal.Start("C:\\QV4\\TEMP\\~kept");
+  }
+
+  void Write(const std::vector<std::string>& lines) { WriteUninstallLog(kLog, lines, journal); }
+
+  fakes::FakeWindows win;
+  InstallJournal journal;
+};
+
+TEST(SplitLinesTest, BreaksAtCrLfCrOrLf) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\rc", {"a", "b", "c"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\r", {"a", ""}},
+      {"\r\n", {""}},
+  };
+  for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines) << text;
+}
+
+TEST_F(UninstallLogTest, FirstWriteEndsEveryLineWithCrLf) {
+  Write({kEnglishHeader, "C:\\QV4\\a.txt", "C:\\Menu\\x.lnk"});
+  EXPECT_EQ(win.files.Content(kLog), kEnglishHeader + "\r\nC:\\QV4\\a.txt\r\nC:\\Menu\\x.lnk\r\n");
+}
+
+TEST_F(UninstallLogTest, ReinstallationRefreshesTheHeaderAndAddsOnlyNewPaths) {
+  const std::string russian_header = platform::Utf8ToCp1251(
+      "Удаление RI rov ERO|Удалить задачник RI rov ERO и связанные с ним компоненты?|Задачник "
+      "RI rov ERO полностью удален.|Задачник RI rov ERO удален, за исключением следующих "
+      "файлов:|");
+  win.files.AddFile(kLog, russian_header + "\r\nC:\\QV4\\A.TXT\r\nC:\\QV4\\old.txt\n");
+  Write({kEnglishHeader, "C:\\QV4\\a.txt", "C:\\QV4\\new.txt", "C:\\QV4\\NEW.txt"});
+  EXPECT_EQ(win.files.Content(kLog),
+            kEnglishHeader + "\r\nC:\\QV4\\A.TXT\r\nC:\\QV4\\old.txt\r\nC:\\QV4\\new.txt\r\n");
+}
+
+TEST(MergeLogLinesTest, RussianPathsCompareWithoutCase) {
+  const std::string upper = platform::Utf8ToCp1251("C:\\QV4\\ЗАДАЧИ.TXT");
+  const std::string lower = platform::Utf8ToCp1251("C:\\QV4\\задачи.txt");
+  EXPECT_EQ(MergeLogLines({"h", upper}, {"h2", lower}), (std::vector<std::string>{"h2", upper}));
+}
+
+TEST_F(UninstallLogTest, EmptyOrReadOnlyOldLogIsRewritten) {
+  for (bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only);
+    win.files.AddFile(kLog, read_only ? "old header\r\nC:\\QV4\\kept.txt\r\n" : "");
+    if (read_only) win.files.SetAttributes(kLog, platform::kAttrReadOnly);
+    Write({kEnglishHeader, "C:\\QV4\\a.txt"});
+    EXPECT_EQ(win.files.Content(kLog), kEnglishHeader + (read_only ? "\r\nC:\\QV4\\kept.txt" : "") +
+                                           "\r\nC:\\QV4\\a.txt\r\n");
+  }
+}
+
+TEST(UninstallLogFailureTest, ThrowsAndTheRollBackBringsTheOldLogBack) {
+  struct Case {
+    const char* name;
+    std::function<void(fakes::FakeFileSystem&)> fault;
+  };
+  const Case cases[] = {
+      {"unreadable old log", [](auto& fs) { fs.Lock(kLog); }},
+      {"read-only directory", [](auto& fs) { fs.SetReadOnlyDir("C:\\QV4\\UNINST"); }},
+      {"full disk", [](auto& fs) { fs.SetFreeSpace(10); }},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fakes::FakeWindows machine;
+    machine.files.AddDrive('C');
+    machine.files.AddDir("C:\\QV4\\TEMP");
+    machine.files.AddFile(kLog, "old log\r\n");
+    InstallJournal run;
+    run.Start("C:\\QV4\\TEMP\\~kept");
+    t.fault(machine.files);
+    EXPECT_THROW(WriteUninstallLog(kLog, {kEnglishHeader, "C:\\QV4\\a.txt"}, run), EStreamError);
+    machine.files.Unlock(kLog);
+    run.RollBack();
+    EXPECT_EQ(machine.files.Content(kLog), "old log\r\n");
+  }
+}
+
+}  // namespace
