@@ -7,7 +7,9 @@ class InstallCommandTest : public ShellTest {
   static constexpr char kTarget[] = "C:\\Program Files\\QV4";
 
   // Starts in the given language ("en" on an English system, "ru" on a Russian one).
+  // The install window's run ends quietly: nothing to install, no final message.
   void StartIn(const std::string& language) {
+    win.files.AddFile("C:\\Setup\\RIrovERO.ini", "[Main]\r\nFinalMessage=0\r\n");
     win.locale.SetRussianSystem(language == "ru", language == "ru");
     if (language == "ru") {
       ui::SetModalDriver([](ui::TForm& f) { f.SetModalResult(ui::mrOk); });
@@ -118,7 +120,8 @@ TEST_F(InstallCommandTest, ValidDirectoryOpensTheInstallWindowUnderTheMainWindow
   EXPECT_EQ(InstF3->Width(), form->Width());
   EXPECT_EQ(InstF3->ProgressBar1->Left(), 5);
   EXPECT_EQ(InstF3->ProgressBar1->Width(), form->Width() - 10);
-  EXPECT_EQ(InstF3->Label1->Caption(), "RI rov ERO Install: data reading...");
+  // The run replaced the status line that the install command set.
+  EXPECT_EQ(InstF3->Label1->Caption(), "RI rov ERO Install");
   // The install window's run ends the program; no exit question follows.
   EXPECT_TRUE(ui::Application().Terminated());
 }

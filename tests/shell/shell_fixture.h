@@ -18,6 +18,8 @@
 class ShellTest : public ::testing::Test {
  public:
   static constexpr char kExe[] = "C:\\Setup\\RIrovERO.exe";
+  // A zip archive without entries: its end record alone (APPNOTE 4.3.16).
+  static inline const std::string kEmptyArchive = std::string("PK\x05\x06") + std::string(18, '\0');
   static constexpr uint32_t kDate2024 = (44u << 25) | (3u << 21) | (15u << 16);  // 15.03.2024
 
   ShellTest() {
@@ -32,7 +34,8 @@ class ShellTest : public ::testing::Test {
     InstF4 = nullptr;
     win.files.AddDrive('C');
     win.files.AddDir("C:\\Program Files");
-    win.files.AddFile("C:\\Setup\\RIrovERO.dat", "payload", kDate2024);
+    win.files.AddFile("C:\\Setup\\RIrovERO.dat", kEmptyArchive, kDate2024);
+    win.files.AddDir("C:\\Menu\\Programs");
     win.folders.special[2] = "C:\\Menu\\Programs";
     win.folders.special[16] = "C:\\Desktop";
   }
