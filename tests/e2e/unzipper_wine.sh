@@ -1,7 +1,9 @@
 #!/bin/bash
 # unzipper.exe under Wine against the archives that other tools made (../shared/fixtures):
-# every stored entry, plain and encrypted, extracts to its SHA-256; a wrong password leaves
-# no file; an archive that cannot be read gives exit 2; no stored name writes outside -d.
+# every stored, shrunk, reduced and imploded entry, plain and encrypted, extracts to its
+# SHA-256; a wrong password leaves no file (also one that passes the header check and feeds
+# the decoder garbage); an archive that cannot be read gives exit 2; no stored name writes
+# outside -d.
 # Skips when the fixtures are absent.
 set -euo pipefail
 
@@ -45,13 +47,13 @@ unzipper() {
 # Files under $1 that are not under $2.
 outside() { find "$1" -not -type d -not -path "$2/*"; }
 
-# Stored entries that must extract, grouped by archive and password; an archive whose
+# Entries that must extract, grouped by archive and password; an archive whose
 # directory names one local header twice cannot be read at all.
 declare -A names=()
 declare -A sums=()
 unreadable=$(awk -F'\t' '$10 == "error:dup-local-offset" {print $1}' "$fixtures/MANIFEST.tsv")
 while IFS=$'\t' read -r archive name method _ _ password _ _ sha256 expected _; do
-  [[ $method == 0 && $expected == ok && $name != *\\* ]] || continue
+  [[ $method =~ ^[0-6]$ && $expected == ok && $name != *\\* ]] || continue
   grep -qxF "$archive" <<<"$unreadable" && continue
   key="$archive"$'\t'"$password"
   names[$key]+="$name"$'\n'
@@ -83,9 +85,9 @@ for key in "${!names[@]}"; do
   [[ -z $(outside "$work/run$run" "$dest") ]] || fail "$archive: wrote outside the destination"
 done
 
-# Wrong passwords of stored entries: exit 1 and no file.
+# Wrong passwords: exit 1 and no file.
 while IFS=$'\t' read -r archive name method _ _ password _ _ _ expected _; do
-  [[ $method == 0 && $expected == bad-password ]] || continue
+  [[ $method =~ ^[0-6]$ && $expected == bad-password ]] || continue
   run=$((run + 1))
   dest=$work/run$run/out
   mkdir -p "$dest"
