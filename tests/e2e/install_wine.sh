@@ -3,8 +3,11 @@
 # Info-ZIP zip, the base product's eleven files in the default target, an options file that
 # starts the installation by itself and asks for no final message. Checks the installed files,
 # the system directory, the staging directory, the uninstall log, the Start Menu group and its
-# shortcuts, and that the program ended by itself.
-# Needs build/win32 (RIrovERO.exe, rmvlogex.exe).
+# shortcuts, and that the program ended by itself. Then the same installation again on a
+# Russian system with the final message: the report in Russian, and the log merged with its
+# header in the new language.
+# Needs build/win32 (RIrovERO.exe, rmvlogex.exe, rirovero_driver.exe); a screenshot of the
+# report goes to build/screenshots.
 #   tests/e2e/install_wine.sh            (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 
@@ -18,9 +21,12 @@ password=$(sed -n 's/^RIROVERO_ARCHIVE_PASSWORD:STRING=//p' "$build/CMakeCache.t
 
 work=$(mktemp -d /tmp/rirovero-install-e2e.XXXXXX)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+shots=$repo/build/screenshots
+mkdir -p "$shots"
 failures=0
 pass() { echo "ok   $1"; }
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+drive() { wine "$build/rirovero_driver.exe" "$@" 2>/dev/null | tr -d '\r'; }
 expect_file() { if [[ -f $2 ]]; then pass "$1"; else fail "$1: no $2"; fi; }
 
 export WINEPREFIX=$work/prefix WINEARCH=win32 HOME=$work/home WINEDEBUG=-all
@@ -62,8 +68,7 @@ if LANG=en_US.UTF-8 timeout 120 wine "$app/RIrovERO.exe"; then
 else
   fail "installer did not end by itself (status $?)"
 fi
-if wine "$build/rirovero_driver.exe" absent "RI rov ERO Install" 1 2>/dev/null &&
-  wine "$build/rirovero_driver.exe" absent "QV4forOOP Install" 1 2>/dev/null; then
+if drive absent "RI rov ERO Install" 1 && drive absent "QV4forOOP Install" 1; then
   pass "no window left"
 else
   fail "a window is left"
@@ -114,6 +119,38 @@ if [[ -f $log && "$(cat "$log")" == "$expected" ]]; then
 else
   fail "uninstall log differs"
   diff <(echo "$expected") "$log" | cat -A | head -20 || true
+fi
+
+# Again, in Russian, with the report: the log keeps its paths and takes the Russian header.
+printf '[Main]\r\nAutoRun=1\r\n' >"$app/RIrovERO.ini"
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 timeout 120 wine "$app/RIrovERO.exe" &
+installer=$!
+if drive wait "Language" 30; then
+  drive click "Language" "OK"
+  if drive wait "Информация" 60; then
+    report=$(drive texts "Информация")
+    sleep 1
+    xwd -root -display "$DISPLAY" | convert xwd:- "png:$shots/install_report_ru.png"
+    for t in "Установка задачника RI rov ERO успешно завершена." \
+      "Ярлыки задачника RI rov ERO помещены в группу \"RI rov ERO\" раздела \"Программы\" меню \"Пуск\"."; do
+      if grep -qF -- "$t" <<<"$report"; then pass "Russian report: $t"; else fail "Russian report: no $t"; fi
+    done
+    drive click "Информация" "OK"
+  else
+    fail "no Russian report"
+  fi
+else
+  fail "no language window"
+fi
+if wait "$installer"; then pass "second installer ended"; else fail "second installer ended"; fi
+wineserver -k 2>/dev/null || true
+russian_header="Удаление RI rov ERO|Удалить задачник RI rov ERO и связанные с ним компоненты?|Задачник RI rov ERO полностью удален.|Задачник RI rov ERO удален, за исключением следующих файлов:|"
+merged=$(printf '%s\r\n' "$(printf '%s' "$russian_header" | iconv -f UTF-8 -t CP1251)"; sed 1d <<<"$expected")
+if [[ -f $log && "$(cat "$log")" == "$merged" ]]; then
+  pass "merged log: Russian header in code page 1251, no path repeated"
+else
+  fail "merged log differs"
+  diff <(echo "$merged") "$log" | cat -A | head -20 || true
 fi
 
 [[ $failures -eq 0 ]] && echo "install e2e: all passed" || { echo "install e2e: $failures failed"; exit 1; }
