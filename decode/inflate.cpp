@@ -43,6 +43,7 @@ void Inflate(DecodeContext& ctx, InflateLoop loop) {
 }
 
 int InflateBlock(Inflater& z, bool& last) {
+  if (z.Overrun()) return kInflateDataError;
   z.Need(1);
   last = z.Peek(1) != 0;
   z.Drop(1);

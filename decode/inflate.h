@@ -32,11 +32,14 @@ struct Inflater {
   // last byte is repeated; a valid stream never decodes those bits.
   void Need(unsigned n) {
     while (count < n) {
-      ctx.NextByte(ctx.LastByte);
+      if (!ctx.NextByte(ctx.LastByte)) ++filler;
       bits |= uint64_t{ctx.LastByte} << count;
       count += 8;
     }
   }
+  // Whether bits of that filler were decoded: the stream is damaged. Decoding on would make
+  // output from no input, up to the stated size (gigabytes from a one-byte entry).
+  bool Overrun() const { return count < 8 * filler; }
   uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(bits) & Mask(n); }
   void Drop(unsigned n) {
     bits >>= n;
@@ -67,7 +70,8 @@ struct Inflater {
   const bool fast;
   uint64_t bits = 0;
   unsigned count = 0;
-  uint32_t pos = 0;  // WindowPos: the next byte to write
+  unsigned filler = 0;  // bytes repeated past the entry's end, all in the accumulator
+  uint32_t pos = 0;     // WindowPos: the next byte to write
   bool wrapped = false;
 };
 

@@ -275,6 +275,7 @@ int InflateCodes(Inflater& z, const LookupTable& tl, const LookupTable& td, unsi
   const Tree lit = View(tl, bl);
   const Tree dist = View(td, bd);
   for (;;) {
+    if (z.Overrun()) return kInflateDataError;
     Step step = z.fast ? FastCodes(z, lit, dist) : kNextCode;
     if (step == kNextCode) step = CarefulCode(z, lit, dist);
     if (step == kBlockEnd) return kInflateOk;

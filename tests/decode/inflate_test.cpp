@@ -413,4 +413,15 @@ TEST(Inflate, BytesPastTheEntryAreNeverRead) {
   }
 }
 
+// Past its last byte an entry's last byte is repeated only to fill the lookahead. A stream
+// that decodes those bits is damaged and ends there: the one byte 0xE2 (a fixed block whose
+// codes then repeat for ever) would otherwise fill the whole stated size.
+TEST(Inflate, NoOutputIsMadeFromBitsPastTheEnd) {
+  for (InflateLoop loop : kLoops) {
+    const test::Decoded out = Decode({0xE2}, loop, {}, nullptr, 1 << 24);
+    EXPECT_FALSE(out.bigger_than);
+    EXPECT_TRUE(out.bytes.empty());
+  }
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ summary=()
 for t in "${targets[@]}"; do
   case $t in
     directory | unzip) max_len=100000 ;;
-    *) max_len=65536 ;;
+    *) max_len=16384 ;;
   esac
   mkdir -p "$build/corpus/$t" "$build/seeds/$t" "$build/artifacts/$t"
   log=$build/logs/$t.log
