@@ -9,7 +9,8 @@ int RoundedPercent(double total, double part) {
   if (total <= 0) return 0;
   // nearbyint rounds halves to even in the default rounding mode.
   const double p = std::nearbyint(part * 100.0 / total);
-  return p > 100 ? 100 : static_cast<int>(p);
+  // A negative part (a damaged size read as signed) counts as none.
+  return p > 100 ? 100 : p < 0 ? 0 : static_cast<int>(p);
 }
 }  // namespace
 

@@ -12,8 +12,9 @@ TEST(Percent, RoundsHalvesToEvenAndCaps) {
     int32_t total, part;
     int expected;
   };
-  for (const Case& c : {Case{0, 5, 0}, Case{-3, 5, 0}, Case{200, 1, 0}, Case{200, 3, 2},
-                        Case{100, 150, 100}, Case{3, 1, 33}, Case{8, 1, 12}}) {
+  for (const Case& c :
+       {Case{0, 5, 0}, Case{-3, 5, 0}, Case{200, 1, 0}, Case{200, 3, 2}, Case{100, 150, 100},
+        Case{3, 1, 33}, Case{8, 1, 12}, Case{100, -50, 0}, Case{1, INT32_MIN, 0}}) {
     EXPECT_EQ(Percent(c.total, c.part), c.expected) << c.total << " " << c.part;
   }
   EXPECT_EQ(Percent64(int64_t{1} << 40, int64_t{1} << 39), 50);
