@@ -297,9 +297,9 @@ TEST(Hostile, MoreEntriesThanTheListHoldsEndWithTheListError) {
   EXPECT_EQ(zip.Count(), 65520);
 }
 
-std::string Quoted(const std::string& s) {
-  return "'" + s + "'";
-}
+#ifndef _WIN32
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+#endif
 
 // The command-line program on every archive above: whatever it reports, nothing appears
 // beside its -d folder, nor beside the folder that holds it all.
