@@ -46,15 +46,12 @@ void TInstF3::UnZipper1EndUnZip(TUnZipper*, int file_index, const std::string&) 
 
 void TInstF3::UnZipper1EntryDropped(int file_index) {
   const std::string entry = UnZipper1.FullName(file_index);
-  if (!IsExcludedDir(entry)) AddQuoted(FilesNotCreated, TargetOf(entry));
+  if (!IsExcludedDir(DirectoryOf(entry))) AddQuoted(FilesNotCreated, TargetOf(entry));
 }
 
 bool TInstF3::IsExcludedDir(const std::string& dir) const {
   const auto& excluded = ProductConfig.ExcludedDirs;
-  const auto slash = dir.find('\\');
-  std::string first = dir.substr(0, slash);
-  first.erase(0, first.find_first_not_of(' '));
-  first.erase(first.find_last_not_of(' ') + 1);
+  const std::string first = platform::TrimText(dir.substr(0, dir.find('\\')));
   if (first.empty() || !excluded) return false;
   return std::any_of(excluded->begin(), excluded->end(), [&](const std::string& name) {
     return platform::CompareTextLocale(name, first) == 0;

@@ -7,18 +7,10 @@
 #include "engine/tree_removal.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
+#include "platform/text.h"
 #include "ui/dialogs.h"
 
 namespace {
-
-// The platform's Trim: control characters and blanks go from both ends.
-std::string Trim(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return text.substr(first, last - first);
-}
 
 void SubstInstallDirIn(std::string& text) {
   text = SubstInstallDir(text);
@@ -59,7 +51,7 @@ void TInstF3::PrepareConfiguration() {
   TProductConfig& c = ProductConfig;
   SubstInstallDirIn(c.SetupRunFile);
   SubstInstallDirIn(c.SetupRunDir);
-  c.SetupParams = Trim(SubstStartDir(SubstInstallDir(c.SetupParams)));
+  c.SetupParams = platform::TrimText(SubstStartDir(SubstInstallDir(c.SetupParams)));
   c.SetupRunParams = c.SetupParams.empty() ? SubstInstallDir(c.SetupRunParams) : c.SetupParams;
   for (int32_t i = 0; i < c.CreateDirCount; ++i) SubstInstallDirIn(c.CreateDirs[i]);
   for (int32_t i = 0; i < c.LinkCount; ++i) {

@@ -23,5 +23,7 @@ int CompareTextLocale(std::string_view a, std::string_view b);
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
 int CompareTextAscii(std::string_view a, std::string_view b);
+// The platform's Trim: blanks and control characters go from both ends.
+std::string TrimText(std::string_view text);
 
 }  // namespace platform

@@ -48,7 +48,10 @@ TEST_F(FilePlacementTest, SystemEntriesReplaceCoreLibrariesAlwaysOthersOnlyWhenN
 
 TEST_F(FilePlacementTest, ExcludedTopFoldersAreNotInstalled) {
   ProductConfig.ExcludedDirs = std::vector<std::string>{"LIB"};
+  ZipEntrySpec damaged = Entry("LIB/damaged.dll", "d");
+  damaged.crc = 1;
   SetPayload(ZipBuilder()
+                 .Add(damaged)
                  .Add(Entry("LIB/a.dll", "a"))
                  .Add(Entry("lib/sub/b.dll", "b"))
                  .Add(Entry("LIBRARY/c.dll", "c"))
@@ -58,6 +61,8 @@ TEST_F(FilePlacementTest, ExcludedTopFoldersAreNotInstalled) {
   EXPECT_FALSE(fs().FileExists(In(kInstall, "LIB\\sub\\b.dll")));
   EXPECT_TRUE(fs().FileExists(In(kInstall, "LIBRARY\\c.dll")));
   EXPECT_TRUE(fs().FileExists(In(kInstall, "root.txt")));
+  // A damaged entry that would not have been installed anyway is no problem.
+  EXPECT_TRUE(InstF3->FilesNotCreated.empty());
   EXPECT_TRUE(InstF3->IsExcludedDir(" lib \\x"));
   EXPECT_FALSE(InstF3->IsExcludedDir(""));
 }

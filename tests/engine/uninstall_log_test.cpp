@@ -8,6 +8,10 @@
 #include "platform/text.h"
 #include "tests/fakes/fake_system.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr char kLog[] = "C:\\QV4\\UNINST\\rirovero1_0.log";
@@ -60,6 +64,9 @@ TEST_F(UninstallLogTest, ReinstallationRefreshesTheHeaderAndAddsOnlyNewPaths) {
 }
 
 TEST(MergeLogLinesTest, RussianPathsCompareWithoutCase) {
+#ifdef _WIN32
+  if (GetACP() != 1251) GTEST_SKIP() << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
+#endif
   const std::string upper = platform::Utf8ToCp1251("C:\\QV4\\ЗАДАЧИ.TXT");
   const std::string lower = platform::Utf8ToCp1251("C:\\QV4\\задачи.txt");
   EXPECT_EQ(MergeLogLines({"h", upper}, {"h2", lower}), (std::vector<std::string>{"h2", upper}));

@@ -23,6 +23,12 @@ TEST(TextLocale, CompareIgnoresCaseOfLatinAndCyrillic) {
   EXPECT_LT(CompareTextLocale(Utf8ToCp1251("Алгебра"), Utf8ToCp1251("задача")), 0);
 }
 
+TEST(Text, TrimTextTakesBlanksAndControlCharactersFromBothEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  -lru\r\n", "-lru"}, {"\t a b \t", "a b"}, {"   ", ""}, {"", ""}, {"x", "x"}};
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimText(text), trimmed) << text;
+}
+
 TEST(TextLocale, OemNamesBecomeAnsi) {
 #ifdef _WIN32
   if (GetOEMCP() != 866 || GetACP() != 1251) {
