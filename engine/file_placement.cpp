@@ -103,7 +103,7 @@ void TInstF3::PlaceFile(const std::string& entry) {
 void TInstF3::MakeTargetDir(const std::string& dir) {
   TProductConfig& c = ProductConfig;
   if (platform::Files().DirExists(dir)) return;
-  Journal.ForceDirectories(dir);
+  journal_.ForceDirectories(dir);
   const std::string upper = platform::AsciiUpper(dir);
   const auto end = c.CreateDirs.begin() + c.CreateDirCount;
   const bool recorded = std::any_of(c.CreateDirs.begin(), end, [&](const std::string& d) {
@@ -125,10 +125,10 @@ void TInstF3::PlaceInto(const std::string& entry, const std::string& staged,
   } else {
     const bool cleared = !exists || MoveAsideOrAsk(target);
     if (cleared && fs.Rename(staged, target)) {
-      Journal.FileCreated(target);
+      journal_.FileCreated(target);
     } else {
       // The old file stays where it was.
-      if (exists && cleared) Journal.PutBackLast();
+      if (exists && cleared) journal_.PutBackLast();
       AddQuoted(replaceable ? FilesNotUpdated : FilesNotCreated, target);
       fs.Erase(staged);
       return;
@@ -139,7 +139,7 @@ void TInstF3::PlaceInto(const std::string& entry, const std::string& staged,
 
 bool TInstF3::MoveAsideOrAsk(const std::string& target) {
   const TProductConfig& c = ProductConfig;
-  while (!Journal.KeepAside(target)) {
+  while (!journal_.KeepAside(target)) {
     const int answer = ui::Dialogs().ShowMessage(
         {"", platform::Format(c.MsgUpdateFailedRetry, {target, c.ProductName}),
          ui::DialogKind::Warning, ui::mbRetry | ui::mbIgnore});

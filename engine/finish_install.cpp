@@ -42,7 +42,7 @@ void TInstF3::FinishInstall() {
     RegisterFileExt(e.Ext, e.ProgDir, e.ProgName, e.TypeName, e.IconIndex);
   }
   CreateShortcuts();
-  WriteUninstallLog(c.InstallDir + "\\UNINST\\" + c.UninstallLogName, LogLines, Journal);
+  WriteUninstallLog(c.InstallDir + "\\UNINST\\" + c.UninstallLogName, LogLines, journal_);
   LogLines.clear();
 
   Finished = true;

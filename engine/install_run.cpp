@@ -35,7 +35,7 @@ void TInstF3::FormShow(ui::TObject*) {
   ShortcutsNotCreated.clear();
   GroupError.clear();
   CurrentVolume = 1;
-  Journal.Start(StagingDir() + "\\~kept");
+  journal_.Start(StagingDir() + "\\~kept");
 
   const bool ready = PrepareDirectories();
   LogLines = {c.UninstallCaption + "|" + c.UninstallQuestion + "|" + c.UninstallDone + "|" +
@@ -68,9 +68,9 @@ bool TInstF3::PrepareDirectories() {
   const TProductConfig& c = ProductConfig;
   platform::FileSystem& fs = platform::Files();
   // A directory that cannot be made here fails the placements below it, which report it.
-  for (int32_t i = 0; i < c.CreateDirCount; ++i) Journal.ForceDirectories(c.CreateDirs[i]);
+  for (int32_t i = 0; i < c.CreateDirCount; ++i) journal_.ForceDirectories(c.CreateDirs[i]);
   for (const std::string& dir : {c.InstallDir + "\\UNINST", StagingDir()}) {
-    if (!fs.DirExists(dir) && !Journal.MakeDir(dir)) return false;
+    if (!fs.DirExists(dir) && !journal_.MakeDir(dir)) return false;
   }
   if (!c.SelfCopyName.empty()) {
     // A copy that fails is noticed when the finishing step cannot place it.
@@ -103,7 +103,7 @@ void TInstF3::AbortInstall() {
        ui::DialogKind::Error, ui::mbOK});
   // Files this run made go, files it replaced or deleted come back, and the directories it
   // made go when empty. A kept file that cannot go back stays in the staging directory.
-  const bool restored = Journal.RollBack();
+  const bool restored = journal_.RollBack();
   LogLines.clear();
   if (restored) DeleteTree(StagingDir());
   platform::Files().RemoveDir(c.InstallDir);

@@ -80,7 +80,7 @@ class TInstF3 : public ui::TForm {
   // StartMenuGroup without its leading backslash, at most 100 characters.
   static std::string GroupName();
 
-  InstallJournal Journal;
+  InstallJournal journal_;
   bool run_started_ = false;
 };
 

@@ -41,7 +41,7 @@ void TInstF3::CreateShortcuts() {
     // Without a Programs folder the group would land in the current drive's root.
     const std::string group = c.ProgramsMenuDir + c.StartMenuGroup;
     const bool made = !c.ProgramsMenuDir.empty() &&
-                      (platform::Files().DirExists(group) || Journal.MakeDir(group));
+                      (platform::Files().DirExists(group) || journal_.MakeDir(group));
     if (!made) {
       GroupError = platform::Format(c.MsgGroupFailed + "\r\n", {GroupName()});
     }
@@ -64,18 +64,18 @@ void TInstF3::CreateLink(const TLink& link) {
   if (size <= 0) {
     // No target, no shortcut: a stale one goes, and so does an empty target file. A hidden
     // or system target is never deleted.
-    if (old_link) Journal.KeepAside(link_file);
-    if (size == 0) Journal.KeepAside(link.Target);
+    if (old_link) journal_.KeepAside(link_file);
+    if (size == 0) journal_.KeepAside(link.Target);
     return;
   }
   // An old shortcut of that name is replaced; it is kept for the abort path.
-  const bool kept = old_link && Journal.KeepAside(link_file);
+  const bool kept = old_link && journal_.KeepAside(link_file);
   if ((kept || !old_link) && fs.DirExists(link.LinkDir) &&
       CreateShortcut(link.Target, link.Params, link.WorkDir, link_file)) {
-    Journal.FileCreated(link_file);
+    journal_.FileCreated(link_file);
     LogLines.push_back(link_file);
     return;
   }
-  if (kept) Journal.PutBackLast();
+  if (kept) journal_.PutBackLast();
   ShortcutsNotCreated += "\"" + link.LinkDir + "\\" + link.LinkName + "\", ";
 }
