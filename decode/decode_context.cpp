@@ -12,12 +12,9 @@ void DecodeContext::StartEntry(DecodeInput* in, DecodeOutput* out, int32_t compr
                                int32_t uncompressed_size) {
   input_ = in;
   output_ = out;
-  BitCount = 0;
-  BitBuffer = 0;
   FileBytesWritten = 0;
   InputCount = 0;
   InputPos = 0;
-  InputEnded = false;
   OutputCount = 0;
   OutputPos = 0;
   RunningCRC = 0xFFFFFFFF;
@@ -29,16 +26,6 @@ bool DecodeContext::RefillInput() {
   InputCount = input_->Refill(InputBuffer.get());
   InputPos = 0;
   return InputCount != 0;
-}
-
-void DecodeContext::FillBits() {
-  InputEnded = true;
-  uint16_t x = 0;
-  while (BitCount < 25 && NextByte(x)) {
-    BitBuffer |= static_cast<uint32_t>(x) << BitCount;
-    BitCount = static_cast<uint16_t>(BitCount + 8);
-    InputEnded = false;
-  }
 }
 
 void DecodeContext::FlushWindow(uint32_t n) {

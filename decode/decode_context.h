@@ -69,25 +69,6 @@ struct DecodeContext {
     LastByte = InputBuffer[InputPos - 1];
   }
 
-  // Bit reader of unshrink and unreduce, on BitBuffer/BitCount.
-  void FillBits();
-  uint32_t ReadBits(unsigned n) {
-    if (BitCount < n) FillBits();
-    // A truncated stream leaves fewer bits than asked: take what is there, never wrap, and
-    // report the end so that the caller does not decode the partial value as a whole one.
-    const uint32_t result = BitBuffer & kMask[n];
-    if (BitCount < n) {
-      BitBuffer = 0;
-      BitCount = 0;
-      InputEnded = true;
-    } else {
-      BitBuffer >>= n;
-      BitCount = static_cast<uint16_t>(BitCount - n);
-    }
-    return result;
-  }
-  uint8_t ReadByteBits(unsigned n) { return static_cast<uint8_t>(ReadBits(n)); }
-
   // Bit reader of inflate and explode, on a caller-owned accumulator b and count k.
   void NeedBits(unsigned n, uint32_t& b, unsigned& k) {
     while (k < n) {
@@ -125,9 +106,6 @@ struct DecodeContext {
   int32_t CompressedLeft = 0;
   uint32_t OutputPos = 0;
   uint16_t OutputCount = 0;
-  uint32_t BitBuffer = 0;
-  uint16_t BitCount = 0;
-  bool InputEnded = false;
   uint16_t LastByte = 0;
   int32_t FileBytesWritten = 0;
   int32_t UncompressedSize = 0;

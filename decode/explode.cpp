@@ -3,14 +3,14 @@
 // run-length coded bit lengths; their codes arrive bit-inverted, so every table index is
 // taken from the complement of the input bits.
 //
-// The bit reader keeps up to 64 bits. When the input runs out it adds no filler: the missing
-// bits read as zeros, which a valid stream only ever uses as lookahead beyond its last code
-// (the table entry of a short code repeats over every value of the bits after it). A code
-// that consumes bits the input never had marks damaged data and ends the decode, as an
-// invalid code does.
+// When the input runs out, the missing bits read as zeros, which a valid stream only ever
+// uses as lookahead beyond its last code (the table entry of a short code repeats over every
+// value of the bits after it). A code that consumes bits the input never had marks damaged
+// data and ends the decode, as an invalid code does.
 #include <algorithm>
 #include <array>
 
+#include "decode/bit_reader.h"
 #include "decode/decoders.h"
 #include "decode/huffman_tables.h"
 #include "decode/sliding_window.h"
@@ -51,55 +51,11 @@ constexpr std::array<uint8_t, 64> kExtraBits = [] {
   return t;
 }();
 
-// LSB-first bit reader on the entry's compressed bytes. Bits above the count are zero.
-class BitReader {
- public:
-  // The most bits one symbol of the loop takes: the literal flag, 7 low distance bits, a
-  // distance and a length code of up to 16 bits each, and 8 extra length bits.
-  static constexpr int kSymbolBits = 1 + 7 + 16 + 16 + 8;
-
-  explicit BitReader(DecodeContext& ctx) : ctx_(ctx) {}
-
-  // The most bits a literal takes with its flag.
-  static constexpr int kLiteralBits = 1 + 16;
-
-  // Makes at least `need` bits visible (up to 56), as far as the input has them.
-  void Refill(int need = kSymbolBits) {
-    if (count_ >= need) return;
-    if (ctx_.InputCount >= 8 && ctx_.CompressedLeft >= 8) {
-      // Fast path: the whole bytes that fit, in one load, as NextByte would deliver them.
-      const unsigned k = static_cast<unsigned>(63 - count_) >> 3;
-      const uint8_t* p = ctx_.InputBuffer.get() + ctx_.InputPos;
-      uint64_t word = 0;
-      for (unsigned i = 0; i < 8; ++i) word |= static_cast<uint64_t>(p[i]) << (8 * i);
-      bits_ |= (word & ((uint64_t{1} << (8 * k)) - 1)) << count_;
-      count_ += static_cast<int>(8 * k);
-      ctx_.InputPos += k;
-      ctx_.InputCount = static_cast<uint16_t>(ctx_.InputCount - k);
-      ctx_.CompressedLeft -= static_cast<int32_t>(k);
-      return;
-    }
-    uint16_t byte = 0;
-    while (count_ <= 56 && ctx_.NextByte(byte)) {
-      bits_ |= static_cast<uint64_t>(byte) << count_;
-      count_ += 8;
-    }
-  }
-  uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(bits_) & DecodeContext::kMask[n]; }
-  // The bits after the next `skip` complemented, the index of a bit-inverted code.
-  uint32_t PeekInverted(unsigned skip) const { return ~static_cast<uint32_t>(bits_ >> skip); }
-  void Drop(unsigned n) {
-    bits_ >>= n;
-    count_ -= static_cast<int>(n);
-  }
-  // True once more bits were dropped than the input held.
-  bool Overrun() const { return count_ < 0; }
-
- private:
-  DecodeContext& ctx_;
-  uint64_t bits_ = 0;
-  int count_ = 0;
-};
+// The most bits one symbol of the loop takes: the literal flag, 7 low distance bits, a
+// distance and a length code of up to 16 bits each, and 8 extra length bits.
+constexpr int kSymbolBits = 1 + 7 + 16 + 16 + 8;
+// The most bits a literal takes with its flag.
+constexpr int kLiteralBits = 1 + 16;
 
 // ReadTree: `lengths` gets n code lengths from a tree description (APPNOTE 5.3.4).
 int ReadTree(DecodeContext& ctx, uint8_t* lengths, unsigned n) {
@@ -164,7 +120,7 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
   SlidingWindow window(ctx, DecodeContext::kWindowSize);
   int32_t remaining = ctx.UncompressedSize;
   while (remaining > 0) {
-    in.Refill();
+    in.Refill(kSymbolBits);
     if (in.Peek(1) != 0) {
       // A run of literals, stored in place with the window position held locally.
       uint8_t* const out = window.Data() + window.Pos();
@@ -182,7 +138,7 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
           out[k] = c;
         }
         if (++k == room) break;
-        in.Refill(BitReader::kLiteralBits);
+        in.Refill(kLiteralBits);
       } while (in.Peek(1) != 0);
       remaining -= static_cast<int32_t>(k);
       window.Advance(k);

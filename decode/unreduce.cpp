@@ -3,6 +3,7 @@
 // stream so produced is a DLE-escaped LZ77 expansion over a 16384-byte window.
 #include <array>
 
+#include "decode/bit_reader.h"
 #include "decode/decoders.h"
 #include "decode/sliding_window.h"
 
@@ -36,30 +37,39 @@ constexpr std::array<uint8_t, kSetCapacity> kIndexWidth = [] {
   return t;
 }();
 
+// The most bits one byte takes: the flag and 8 raw bits.
+constexpr int kByteBits = 1 + 8;
+
 class FollowerSets {
  public:
-  explicit FollowerSets(DecodeContext& ctx)
-      : ctx_(ctx), sets_(ctx.SlideBuffer.get() + kFollowersOffset) {}
+  FollowerSets(DecodeContext& ctx, BitReader& in)
+      : in_(in), sets_(ctx.SlideBuffer.get() + kFollowersOffset) {}
 
   // LoadFollowers: the sets are stored from byte 255 down to byte 0.
   void Load() {
     for (int x = 255; x >= 0; --x) {
-      const uint8_t n = ctx_.ReadByteBits(6);
+      in_.Refill(6);
+      const auto n = static_cast<uint8_t>(in_.Take(6));
       lengths_[x] = n;
-      for (uint32_t i = 0; i < n; ++i) sets_[x * kSetCapacity + i] = ctx_.ReadByteBits(8);
+      for (uint32_t i = 0; i < n; ++i) {
+        in_.Refill(8);
+        sets_[x * kSetCapacity + i] = static_cast<uint8_t>(in_.Take(8));
+      }
     }
   }
 
   // The next byte, coded in the context of the byte before it.
   uint8_t Next(uint8_t previous) {
+    in_.Refill(kByteBits);
     const uint8_t n = lengths_[previous];
-    if (n == 0 || ctx_.ReadBits(1) != 0) return ctx_.ReadByteBits(8);
+    if (n == 0) return static_cast<uint8_t>(in_.Take(8));
+    if (in_.Take(1) != 0) return static_cast<uint8_t>(in_.Take(8));
     // An index past the set's length (damaged data) still lies inside the set's 64 bytes.
-    return sets_[previous * kSetCapacity + ctx_.ReadBits(kIndexWidth[n])];
+    return sets_[previous * kSetCapacity + in_.Take(kIndexWidth[n])];
   }
 
  private:
-  DecodeContext& ctx_;
+  BitReader& in_;
   uint8_t* sets_;
   std::array<uint8_t, 256> lengths_{};
 };
@@ -68,7 +78,8 @@ class FollowerSets {
 
 void Unreduce(DecodeContext& ctx, int factor) {
   const Factor& f = kFactors[factor];
-  FollowerSets followers(ctx);
+  BitReader in(ctx);
+  FollowerSets followers(ctx, in);
   followers.Load();
   SlidingWindow window(ctx, kWindowSize);
 
@@ -81,7 +92,7 @@ void Unreduce(DecodeContext& ctx, int factor) {
   // there instead of padding the entry with bytes decoded from no input.
   while (remaining > 0) {
     const uint8_t c = followers.Next(previous);
-    if (ctx.InputEnded) break;
+    if (in.Overrun()) break;
     previous = c;
     switch (state) {
       case 0:

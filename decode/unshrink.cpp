@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 
+#include "decode/bit_reader.h"
 #include "decode/decoders.h"
 
 namespace {
@@ -236,8 +237,14 @@ void Unshrink(DecodeContext& ctx) {
   unsigned code_size = kInitialCodeSize;
   uint32_t next_free = kFirstFreeCode;
 
-  uint32_t old = ctx.ReadBits(code_size);
-  if (ctx.InputEnded) {
+  BitReader in(ctx);
+  const auto read_code = [&] {
+    in.Refill(kMaxCodeSize);
+    return in.Take(code_size);
+  };
+
+  uint32_t old = read_code();
+  if (in.Overrun()) {
     ctx.FlushOutput();
     return;
   }
@@ -246,19 +253,18 @@ void Unshrink(DecodeContext& ctx) {
   uint32_t old_where = 0;  // where the previous string was written
 
   for (;;) {
-    uint32_t code = ctx.ReadBits(code_size);
-    if (ctx.InputEnded) break;
-    while (code == kControlCode) {
-      const uint32_t sub = ctx.ReadBits(code_size);
+    uint32_t code = read_code();
+    while (code == kControlCode && !in.Overrun()) {
+      const uint32_t sub = read_code();
       if (sub == kSubCodeWider) {
         if (++code_size > kMaxCodeSize) break;
       } else if (sub == kSubCodePartialClear) {
         next_free = tables.PartialClear(next_free);
       }
-      code = ctx.ReadBits(code_size);
-      if (ctx.InputEnded) break;
+      code = read_code();
     }
-    if (ctx.InputEnded || code_size > kMaxCodeSize) break;
+    // The input ends where a code would need more bits than it has left.
+    if (in.Overrun() || code_size > kMaxCodeSize) break;
 
     const uint32_t where = history.Pos();
     const bool old_fixed = !tables.IsFree(old) && history.IsFixed(old);
