@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "engine/install_outcome.h"
 #include "shell/mainstu1.h"
 #include "ui/forms.h"
 #include "ui/win32/win32_ui.h"
@@ -23,5 +24,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ui::Application().Run();
   ui::Application().DestroyForms();
   CoUninitialize();
-  return 0;
+  return static_cast<int>(InstallOutcome);
 }

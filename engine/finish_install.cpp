@@ -1,5 +1,6 @@
 // The finishing step: associations, shortcuts, the uninstall log, the report to the user,
 // the follow-up program, and the end of the program.
+#include "engine/install_outcome.h"
 #include "engine/mainstu3.h"
 #include "engine/tree_removal.h"
 #include "engine/uninstall_log.h"
@@ -46,6 +47,8 @@ void TInstF3::FinishInstall() {
   LogLines.clear();
 
   Finished = true;
+  InstallOutcome =
+      HasProblems() ? TInstallOutcome::InstalledWithProblems : TInstallOutcome::Installed;
   // Only now: until the log is written the abort path may need the files kept there.
   DeleteTree(StagingDir());
   Label1->SetCaption(c.InstallCaption);

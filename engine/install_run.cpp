@@ -2,6 +2,7 @@
 // and UNINST directories, the progress range, the volume loop and the abort path.
 #include <exception>
 
+#include "engine/install_outcome.h"
 #include "engine/mainstu3.h"
 #include "engine/placeholders.h"
 #include "engine/tree_removal.h"
@@ -9,6 +10,8 @@
 #include "platform/format.h"
 #include "platform/text.h"
 #include "ui/dialogs.h"
+
+TInstallOutcome InstallOutcome = TInstallOutcome::NotInstalled;
 
 namespace {
 
@@ -107,5 +110,6 @@ void TInstF3::AbortInstall() {
   LogLines.clear();
   if (restored) DeleteTree(StagingDir());
   platform::Files().RemoveDir(c.InstallDir);
+  InstallOutcome = TInstallOutcome::Aborted;
   ui::Application().Terminate();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/install_outcome.h"
 #include "engine/mainstu3.h"
 #include "language/SelectLangU.h"
 #include "platform/format.h"
@@ -48,6 +49,7 @@ class EngineTest : public ::testing::Test {
     ui::Application().SetExeName("C:\\Setup\\RIrovERO.exe");
     ui::SetModalDriver(nullptr);
     InstF3 = nullptr;
+    InstallOutcome = TInstallOutcome::NotInstalled;
     machine_ = std::make_unique<Machine>();
     fs().AddDrive('C');
     fs().AddFile(std::string(kSystem) + "\\rmvlogex.exe", "uninstaller");

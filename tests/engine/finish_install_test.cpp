@@ -17,6 +17,7 @@ class FinishInstallTest : public EngineTest {
     EXPECT_EQ(shell().links.size(), 5u);
     EXPECT_EQ(dialogs().messages.size(), 2u);
     EXPECT_EQ(dialogs().messages.back().kind, ui::DialogKind::Information);
+    EXPECT_EQ(InstallOutcome, TInstallOutcome::InstalledWithProblems);
     return MessageTexts().back();
   }
 };

@@ -44,6 +44,7 @@ TEST_F(InstallRunTest, FullInstallationPlacesLinksLogsAndEndsSilently) {
   EXPECT_TRUE(InstF3->Finished);
   EXPECT_TRUE(dialogs().messages.empty());
   EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_EQ(InstallOutcome, TInstallOutcome::Installed);
   EXPECT_FALSE(InstF3->Visible());
 }
 
@@ -127,6 +128,7 @@ TEST_F(InstallRunTest, AbortPathLeavesInstallAndSystemDirectoriesAsTheyWere) {
   EXPECT_EQ(fs().Content(In(kInstall, "results.dat")), "base");
   EXPECT_FALSE(fs().FileExists(kLog));
   EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_EQ(InstallOutcome, TInstallOutcome::Aborted);
 }
 
 TEST_F(InstallRunTest, AbortAfterShortcutsRestoresTheOldLogAndShortcuts) {
