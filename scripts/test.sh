@@ -39,6 +39,8 @@ build() {
 
 run_e2e() {
   local script
+  # One pristine Wine prefix per run, made by the first script that needs it.
+  rm -rf build/win32/e2e-prefix build/win32/e2e-prefix.home
   for script in tests/e2e/*.sh; do
     [[ -e $script ]] || continue
     step "end-to-end $(basename "$script")" bash "$script" || return 1

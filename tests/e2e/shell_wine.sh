@@ -1,108 +1,192 @@
 #!/bin/bash
-# The installer's shell under Wine: the main window with a payload beside the installer,
-# the error and the end without one, and the language question on a Russian system.
-# Needs build/win32 (RIrovERO.exe, rirovero_driver.exe); screenshots go to build/screenshots.
+# The installer's shell under Wine, up to the start of an installation:
+# - the main window and its texts; the exit question from Exit, Esc and the close box, No
+#   keeping the window, Yes ending the program with status 3;
+# - without the payload: the error, the end with status 3, no main window;
+# - the language window on a Russian system: Russian preselected; English picked and Esc;
+# - the readme and licence buttons and F1, with both files, only the licence, or neither;
+# - the checks of the target: no base product (Russian, the directory named), an empty box, a
+#   read-only directory, qv4.dll dated 31.12.2005 (the question; No stops) and 01.01.2006 (no
+#   question), a trailing backslash.
 #   tests/e2e/shell_wine.sh            (runs itself under xvfb-run when there is no display)
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=${RIROVERO_WIN32_BUILD:-$repo/build/win32}
-shots=$repo/build/screenshots
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+main="QV4forOOP Install"
+main_ru="QV4forOOP Install - Программа установки"
+confirm_text="If you exit now, RI rov ERO will not be installed. Are you sure you want to exit and cancel installation?"
+vk_escape=27
+vk_f1=112
 
-work=$(mktemp -d /tmp/rirovero-shell-e2e.XXXXXX)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$shots"
-failures=0
-
-# A fresh 32-bit prefix and an installer folder for one scenario.
-scenario() {
-  export WINEPREFIX=$work/$1 WINEARCH=win32 HOME=$work/$1.home WINEDEBUG=-all
-  export WINEDLLOVERRIDES="winemenubuilder.exe=d"
-  mkdir -p "$HOME" "$work/$1.app"
-  wine wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wineserver -w
-  cp "$build/RIrovERO.exe" "$work/$1.app/"
-  app=$work/$1.app
+# still_open CAPTION WHAT: the window is still there after WHAT.
+still_open() {
+  if drive wait "$1" 2; then pass "$2 keeps the window"; else fail "$2 closed the window"; fi
 }
 
-drive() { wine "$build/rirovero_driver.exe" "$@" 2>/dev/null | tr -d '\r'; }
-shot() { sleep 1; xwd -root -display "$DISPLAY" | convert xwd:- "png:$shots/$1.png"; }
-check() {  # check NAME TEXT-EXPECTED-IN LISTING
-  if grep -qF -- "$2" <<<"$3"; then echo "ok   $1"; else echo "FAIL $1: no \"$2\""; failures=$((failures + 1)); fi
-}
-
-# 1. With the payload: the main window, its controls and texts; Exit asks, Yes ends.
-scenario english
-echo payload >"$app/RIrovERO.dat"
+# ---- The main window, and the ways out of it
+scenario main_window
+installer_folder
 printf 'About\r\n' >"$app/readme_en.txt"
 printf 'License\r\n' >"$app/license_en.txt"
-LANG=en_US.UTF-8 wine "$app/RIrovERO.exe" &
-installer=$!
-if drive wait "QV4forOOP Install" 30; then
-  texts=$(drive texts "QV4forOOP Install")
-  shot main_window
+start_installer en
+if window "$main"; then
   for t in "Quillvane for OOP" "Electronic book of training tasks on object-oriented design patterns" \
     "Select the directory where you would like RI rov ERO to be installed:" \
     "C:\\Program Files\\QV4" "Browse..." "About RI rov ERO" "License agreement" \
-    "Install" "Exit" "Version 1.1 (Build "; do
+    "Install" "Exit" "Version 1.1 (Build $(date +%d.%m.%Y))"; do
     check "main window shows $t" "$t" "$texts"
   done
-  drive click "QV4forOOP Install" "Exit"
-  drive wait "Confirm" 10 && shot exit_question
-  check "exit question" "Are you sure you want to exit" "$(drive texts Confirm)"
-  drive click "Confirm" "&Yes"
-  wait "$installer" && echo "ok   program ended after Yes" || { echo "FAIL exit code"; failures=$((failures + 1)); }
-else
-  echo "FAIL no main window"; failures=$((failures + 1)); kill "$installer" || true
+  drive click "$main" "Exit"
+  if window "Confirm"; then shot exit_question "$main"; fi
+  answer "Confirm" "&No" "$confirm_text" && still_open "$main" "Exit, then No"
+  drive key "$main" $vk_escape
+  answer "Confirm" "&No" "$confirm_text" && still_open "$main" "Esc, then No"
+  drive close "$main"
+  answer "Confirm" "&No" "$confirm_text" && still_open "$main" "the close box, then No"
+  drive close "$main"
+  answer "Confirm" "&Yes" "$confirm_text"
 fi
-wineserver -k || true
+installer_ends 3
+expect_none "nothing installed" "$target/UNINST"
 
-# 2. Without the payload: the error, then the end without a main window.
-scenario missing
-LANG=en_US.UTF-8 wine "$app/RIrovERO.exe" &
-installer=$!
-if drive wait "Error" 30; then
-  shot missing_payload
-  check "missing payload message" \
-    "The RIrovERO.dat file is not found. Installation will be terminated." "$(drive texts Error)"
-  drive click "Error" "OK"
-  wait "$installer" && echo "ok   program ended" || { echo "FAIL exit code"; failures=$((failures + 1)); }
-  if drive absent "QV4forOOP Install" 1; then echo "ok   no main window"; else
-    echo "FAIL main window shown"; failures=$((failures + 1)); fi
-else
-  echo "FAIL no error box"; failures=$((failures + 1)); kill "$installer" || true
+# ---- Without the payload
+scenario missing_payload
+installer_folder
+rm "$app/RIrovERO.dat"
+start_installer en
+if window "Error"; then
+  shot missing_payload "Error"
+  answer "Error" "OK" "The RIrovERO.dat file is not found. Installation will be terminated."
 fi
-wineserver -k || true
+installer_ends 3
+if drive absent "$main" 0.5; then pass "no main window"; else fail "main window shown"; fi
 
-# 3. A Russian system asks for the language first, then speaks Russian.
-scenario russian
-echo payload >"$app/RIrovERO.dat"
-LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$app/RIrovERO.exe" &
-installer=$!
-if drive wait "Language" 30; then
-  shot language_window
-  texts=$(drive texts Language)
-  for t in "Выберите язык:" "English" "Русский" "OK"; do check "language window shows $t" "$t" "$texts"; done
+# ---- The language window
+scenario language
+installer_folder
+start_installer ru
+if window "Language"; then
+  for t in "Выберите язык:" "English" "Русский" "OK"; do check "Russian language window shows $t" "$t" "$texts"; done
+  same "Russian preselected" "Русский" "$(drive checked Language)"
   drive click "Language" "OK"
-  caption="QV4forOOP Install - Программа установки"
-  if drive wait "$caption" 30; then
-    shot main_window_ru
-    texts=$(drive texts "$caption")
-    for t in "Электронный задачник по паттернам проектирования" "Обзор..." "Установка" "Выход"; do
-      check "Russian main window shows $t" "$t" "$texts"
-    done
-  else
-    echo "FAIL no Russian main window"; failures=$((failures + 1))
-  fi
-else
-  echo "FAIL no language window"; failures=$((failures + 1))
 fi
-kill "$installer" 2>/dev/null || true
-wineserver -k || true
+window "$main_ru" && check "Russian main window" "Обзор..." "$texts"
+wineserver -k
+# Esc answers with the choice in force: English, once picked.
+start_installer ru
+if window "Language"; then
+  drive click "Language" "English"
+  drive key "Language" $vk_escape
+fi
+window "$main" && check "English main window after English and Esc" "Browse..." "$texts"
+drive close "$main"
+answer "Confirm" "&Yes"
+installer_ends 3
 
-echo "screenshots in $shots"
-[[ $failures -eq 0 ]] && echo "shell e2e: all passed" || { echo "shell e2e: $failures failed"; exit 1; }
+# ---- Readme and licence
+scenario viewer
+installer_folder
+printf 'RI rov ERO adds tasks\r\nto Quillvane.\r\n\r\n- a list item\r\n' >"$app/readme_en.txt"
+printf 'License text\r\n' >"$app/license_en.txt"
+readme_title="About RI rov ERO [readme_en.txt]"
+license_title="License agreement [license_en.txt]"
+start_installer en
+if window "$main"; then
+  drive click "$main" "About RI rov ERO"
+  if window "$readme_title"; then
+    shot viewer "$readme_title"
+    check "the readme, its paragraph joined" "RI rov ERO adds tasks to Quillvane." "$texts"
+    check "the readme's list item on its own line" "- a list item" "$texts"
+    drive click "$readme_title" "OK"
+    drive gone "$readme_title" 10 || fail "viewer still open after OK"
+  fi
+  drive click "$main" "License agreement"
+  if window "$license_title"; then
+    check "the licence" "License text" "$texts"
+    drive key "$license_title" $vk_escape
+    drive gone "$license_title" 10 && pass "Esc closes the viewer" || fail "Esc leaves the viewer open"
+  fi
+  drive key "$main" $vk_f1
+  window "$readme_title" 10 && drive click "$readme_title" "OK" && pass "F1 shows the readme"
+  drive gone "$readme_title" 10 || true
+  drive close "$main"
+  answer "Confirm" "&Yes"
+fi
+installer_ends 3
+wineserver -k
+# Only the licence: one button, in the About button's place; F1 shows the licence.
+rm "$app/readme_en.txt"
+start_installer en
+if window "$main"; then
+  check "licence button alone" "License agreement" "$texts"
+  check_not "no readme button" "About RI rov ERO" "$texts"
+  shot main_window_licence_only "$main"
+  drive key "$main" $vk_f1
+  window "$license_title" 10 && drive click "$license_title" "OK" && pass "F1 shows the licence"
+  drive gone "$license_title" 10 || true
+  drive close "$main"
+  answer "Confirm" "&Yes"
+fi
+installer_ends 3
+wineserver -k
+# Neither: no button, F1 does nothing.
+rm "$app/license_en.txt"
+start_installer en
+if window "$main"; then
+  check_not "no licence button" "License agreement" "$texts"
+  check_not "no readme button" "About RI rov ERO" "$texts"
+  drive key "$main" $vk_f1
+  if drive absent "$readme_title" 1 && drive absent "$license_title" 0.1; then
+    pass "F1 without the files shows nothing"
+  else
+    fail "F1 without the files opened a viewer"
+  fi
+  drive close "$main"
+  answer "Confirm" "&Yes"
+fi
+installer_ends 3
+
+# ---- The checks of the target, in Russian
+scenario validation
+installer_folder
+base_product "$target"
+base_product "$drive_c/Locked"
+read_only "$drive_c/Locked" || echo "note: this machine cannot make a directory read-only for $(id -un)"
+qv4_dll "2005-12-31 12:00"
+start_installer ru
+answer "Language" "OK"
+if window "$main_ru"; then
+  drive settext "$main_ru" 'C:\Nowhere'
+  drive click "$main_ru" "Установка"
+  if window "Ошибка"; then shot base_required "Ошибка"; fi
+  answer "Ошибка" "OK" "Для успешной установки задачника RI rov ERO необходимо" \
+    "В каталоге \"C:\\Nowhere\" базовый вариант задачника требуемой версии не найден."
+  expect_none "no directory made for a missing base product" "$drive_c/Nowhere"
+
+  drive settext "$main_ru" ''
+  drive click "$main_ru" "Установка"
+  answer "Ошибка" "OK" "Невозможно создать каталог"
+
+  if [[ ! -w $drive_c/Locked ]]; then
+    drive settext "$main_ru" 'C:\Locked'
+    drive click "$main_ru" "Установка"
+    answer "Ошибка" "OK" "Каталог \"C:\\Locked\" закрыт на запись."
+    expect_none "no test file left" "$drive_c/Locked/\$\$tfile\$.tmp"
+  fi
+
+  drive settext "$main_ru" 'C:\Program Files\QV4\'
+  drive click "$main_ru" "Установка"
+  if window "Предупреждение"; then shot old_components "Предупреждение"; fi
+  answer "Предупреждение" "Нет" "На вашем компьютере обнаружены старые версии" "Да"
+  still_open "$main_ru" "No to the old components"
+  expect_none "No to the old components installs nothing" "$target/UNINST"
+
+  touch -d "2006-01-01 12:00" "$system/qv4.dll"
+  drive click "$main_ru" "Установка"
+  if drive absent "Предупреждение" 1; then pass "qv4.dll of 01.01.2006: no question"; else fail "question for qv4.dll of 01.01.2006"; fi
+  answer "Информация" "OK" "Установка задачника RI rov ERO успешно завершена."
+fi
+installer_ends 0
+same "trailing backslash: the log's paths without it" 'C:\Program Files\QV4\RIrovERO\RIrovERO.chm' \
+  "$(sed -n 2p "$target/UNINST/rirovero1_0.log" | tr -d '\r')"
+
+e2e_done

@@ -1,12 +1,27 @@
 // Drives the installer's windows from another process, for the end-to-end scripts.
 //   driver wait CAPTION [SECONDS]    a visible top-level window so captioned appears (exit 0)
 //   driver absent CAPTION [SECONDS]  no such window appears within the time (exit 0)
-//   driver texts CAPTION             prints "class<TAB>text" of every child window
+//   driver gone CAPTION [SECONDS]    no such window is left within the time (exit 0)
+//   driver windows                   prints the captions of the visible top-level windows
+//   driver texts CAPTION             prints "class<TAB>text" of every visible child window
 //   driver click CAPTION TEXT        presses the child button whose text is TEXT
+//   driver checked CAPTION           prints the text of every checked radio button or box
+//   driver settext CAPTION TEXT      puts TEXT into the first edit box, as if typed
+//   driver key CAPTION VK            a key press (virtual key, decimal) at the focused control
+//   driver close CAPTION             the window's close box
+//   driver rect CAPTION              prints "left top width height" of the window
+//   driver link FILE                 prints the target, arguments and working directory of
+//                                    a shell link, one per line, read through IShellLinkA
+//   driver run FILE                  starts what a shell link starts (its target with its
+//                                    arguments in its working directory), waits, and exits
+//                                    with the program's exit code
+//   driver hold FILE FLAG            opens FILE without sharing, prints "held", and keeps it
+//                                    open until the file FLAG exists
 // Arguments and output are UTF-8.
 #include <windows.h>
 // windows.h first.
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -37,7 +52,7 @@ HWND Find(const std::wstring& caption) {
 HWND WaitFor(const std::wstring& caption, double seconds) {
   for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
     if (HWND hwnd = Find(caption)) {
-      Sleep(300);  // let the children appear
+      if (i > 0) Sleep(300);  // it has just appeared: let the children appear too
       return hwnd;
     }
     Sleep(100);
@@ -56,20 +71,142 @@ std::vector<HWND> Children(HWND parent) {
   return list;
 }
 
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t cls[128] = {};
+  GetClassNameW(hwnd, cls, 128);
+  return cls;
+}
+
+// The control that has the keyboard focus in the window's thread, or the window itself.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+      info.hwndFocus != nullptr && GetAncestor(info.hwndFocus, GA_ROOT) == window) {
+    return info.hwndFocus;
+  }
+  return window;
+}
+
+// A key as the keyboard sends it; the target's TranslateMessage makes the character.
+void PressKey(HWND window, UINT vk) {
+  HWND target = FocusOf(window);
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(target, WM_KEYDOWN, vk, scan | 1);
+  PostMessageW(target, WM_KEYUP, vk, scan | 1 | (1L << 30) | (1L << 31));
+}
+
+std::string FromAnsi(const char* text) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
+  wide.resize(wcslen(wide.c_str()));
+  return Utf8(wide);
+}
+
+struct LinkData {
+  std::string target, arguments, work_dir;  // in the ANSI code page
+};
+
+bool ReadLink(const wchar_t* file, LinkData& data) {
+  CoInitialize(nullptr);
+  IShellLinkA* link = nullptr;
+  IPersistFile* persist = nullptr;
+  bool ok = false;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+      SUCCEEDED(persist->Load(file, STGM_READ))) {
+    char path[MAX_PATH] = {};
+    char args[1024] = {};
+    char dir[MAX_PATH] = {};
+    ok = SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+         SUCCEEDED(link->GetArguments(args, 1024)) &&
+         SUCCEEDED(link->GetWorkingDirectory(dir, MAX_PATH));
+    data = {path, args, dir};
+  }
+  if (persist != nullptr) persist->Release();
+  if (link != nullptr) link->Release();
+  CoUninitialize();
+  if (!ok) std::fprintf(stderr, "cannot read the shell link \"%s\"\n", Utf8(file).c_str());
+  return ok;
+}
+
+int PrintLink(const wchar_t* file) {
+  LinkData link;
+  if (!ReadLink(file, link)) return 1;
+  std::printf("%s\n%s\n%s\n", FromAnsi(link.target.c_str()).c_str(),
+              FromAnsi(link.arguments.c_str()).c_str(), FromAnsi(link.work_dir.c_str()).c_str());
+  return 0;
+}
+
+int RunLink(const wchar_t* file) {
+  LinkData link;
+  if (!ReadLink(file, link)) return 255;
+  std::string command = "\"" + link.target + "\" " + link.arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      link.work_dir.empty() ? nullptr : link.work_dir.c_str(), &startup,
+                      &process)) {
+    std::fprintf(stderr, "cannot start %s\n", FromAnsi(command.c_str()).c_str());
+    return 255;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 255;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+BOOL CALLBACK PrintVisible(HWND hwnd, LPARAM) {
+  if (IsWindowVisible(hwnd)) std::printf("%s\n", Utf8(TextOf(hwnd)).c_str());
+  return TRUE;
+}
+
+int Hold(const wchar_t* file, const wchar_t* flag) {
+  HANDLE h = CreateFileW(file, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "cannot open \"%s\"\n", Utf8(file).c_str());
+    return 1;
+  }
+  std::puts("held");
+  std::fflush(stdout);
+  while (GetFileAttributesW(flag) == INVALID_FILE_ATTRIBUTES) Sleep(50);
+  CloseHandle(h);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc == 2 && std::wstring(argv[1]) == L"windows") {
+    EnumWindows(PrintVisible, 0);
+    return 0;
+  }
   if (argc < 3) {
-    std::fputs("usage: driver wait|absent|texts|click CAPTION [ARG]\n", stderr);
+    std::fputs("usage: driver COMMAND CAPTION|FILE [ARG]\n", stderr);
     return 2;
   }
   const std::wstring command = argv[1];
   const std::wstring caption = argv[2];
   const double seconds = argc > 3 ? _wtof(argv[3]) : 20.0;
+  if (command == L"link") return PrintLink(argv[2]);
+  if (command == L"run") return RunLink(argv[2]);
+  if (command == L"hold" && argc > 3) return Hold(argv[2], argv[3]);
   if (command == L"wait") return WaitFor(caption, seconds) != nullptr ? 0 : 1;
   if (command == L"absent") return WaitFor(caption, seconds) == nullptr ? 0 : 1;
+  if (command == L"gone") {
+    for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
+      if (Find(caption) == nullptr) return 0;
+      Sleep(100);
+    }
+    return 1;
+  }
   HWND window = WaitFor(caption, 20.0);
   if (window == nullptr) {
     std::fprintf(stderr, "no window \"%s\"\n", Utf8(caption).c_str());
@@ -77,10 +214,47 @@ int main() {
   }
   if (command == L"texts") {
     for (HWND child : Children(window)) {
-      wchar_t cls[128] = {};
-      GetClassNameW(child, cls, 128);
-      std::printf("%s\t%s\n", Utf8(cls).c_str(), Utf8(TextOf(child)).c_str());
+      if (!IsWindowVisible(child)) continue;
+      std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
     }
+    return 0;
+  }
+  if (command == L"checked") {
+    for (HWND child : Children(window)) {
+      if (lstrcmpiW(ClassOf(child).c_str(), L"Button") == 0 &&
+          SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        std::printf("%s\n", Utf8(TextOf(child)).c_str());
+      }
+    }
+    return 0;
+  }
+  if (command == L"settext" && argc > 3) {
+    for (HWND child : Children(window)) {
+      if (lstrcmpiW(ClassOf(child).c_str(), L"Edit") == 0) {
+        SendMessageW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+        return 0;
+      }
+    }
+    std::fputs("no edit box\n", stderr);
+    return 1;
+  }
+  if (command == L"key" && argc > 3) {
+    PressKey(window, static_cast<UINT>(_wtoi(argv[3])));
+    return 0;
+  }
+  if (command == L"redraw") {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_UPDATENOW);
+    return 0;
+  }
+  if (command == L"close") {
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  if (command == L"rect") {
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
   }
   if (command == L"click" && argc > 3) {

@@ -1,0 +1,320 @@
+# Shared by the end-to-end scripts under Wine. A script sources it first thing:
+#   source "$(dirname "$0")/lib.sh"
+# and then, per scenario, `scenario NAME` gives it a scratch Windows machine: a fresh Wine
+# prefix (a copy of one pristine prefix made once per run), the uninstaller in the system
+# directory, an installer folder $app, the default target $target. Helpers lay out the base
+# product, the payload and the options file, start RIrovERO.exe, drive its windows through
+# the driver program (tests/e2e/driver), take screenshots and check the results.
+# The script ends with `e2e_done`, which prints "N passed, M failed" and sets the status.
+# Runs itself under xvfb-run when there is no display. Needs build/win32 (RIrovERO.exe,
+# rmvlogex.exe, rirovero_driver.exe); screenshots go to build/screenshots.
+set -uo pipefail  # a failing step shows in the checks; the script goes on
+
+e2e_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${RIROVERO_WIN32_BUILD:-$e2e_repo/build/win32}
+shots=$e2e_repo/build/screenshots
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+for program in RIrovERO.exe rmvlogex.exe rirovero_driver.exe; do
+  if [[ ! -f $build/$program ]]; then
+    echo "$(basename "$0"): $build/$program is missing: build the Windows tree first" >&2
+    exit 1
+  fi
+done
+# The payload's password is a build setting of the product configuration.
+password=$(sed -n 's/^RIROVERO_ARCHIVE_PASSWORD:STRING=//p' "$build/CMakeCache.txt")
+
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+work=$(mktemp -d "/tmp/rirovero-$(basename "$0" .sh).XXXXXX")
+mkdir -p "$shots"
+passed=0
+failures=0
+script_start=$SECONDS
+scenario_name=
+
+e2e_cleanup() {
+  end_scenario >/dev/null 2>&1 || true
+  # A read-only target of a scenario must become removable again.
+  chattr -R -i "$work" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+# ---- results
+
+pass() { echo "ok   $1"; passed=$((passed + 1)); }
+fail() {
+  echo "FAIL $1"
+  failures=$((failures + 1))
+}
+# check NAME EXPECTED TEXT: TEXT contains EXPECTED.
+check() {
+  if grep -qF -- "$2" <<<"$3"; then pass "$1"; else fail "$1: no \"$2\" in: $3"; fi
+}
+# check_not NAME UNEXPECTED TEXT: TEXT does not contain UNEXPECTED.
+check_not() {
+  if grep -qF -- "$2" <<<"$3"; then fail "$1: \"$2\" in: $3"; else pass "$1"; fi
+}
+# same NAME EXPECTED ACTUAL: two texts are equal (a diff of them otherwise).
+same() {
+  if [[ $2 == "$3" ]]; then
+    pass "$1"
+  else
+    fail "$1"
+    diff <(echo "$2") <(echo "$3") | cat -A | head -20 || true
+  fi
+}
+expect_file() { if [[ -f $2 ]]; then pass "$1"; else fail "$1: no $2"; fi; }
+expect_none() { if [[ -e $2 ]]; then fail "$1: $2 exists"; else pass "$1"; fi; }
+same_file() { if cmp -s "$2" "$3"; then pass "$1"; else fail "$1: $3 differs from $2"; fi; }
+
+e2e_done() {
+  end_scenario
+  echo "$(basename "$0" .sh): $passed passed, $failures failed ($((SECONDS - script_start))s)"
+  [[ $failures -eq 0 ]]
+}
+
+# ---- machines
+
+# One prefix made with wineboot per run (scripts/test.sh removes it first); the scenarios
+# copy it, sharing Wine's own programs through hard links.
+pristine=$build/e2e-prefix
+make_pristine() {
+  local tag
+  tag="$(wine --version) $(fc-list | md5sum)"  # Wine keeps the fonts it found
+  (
+    flock 9
+    if [[ $(cat "$pristine/.tag" 2>/dev/null) != "$tag" ]]; then
+      rm -rf "$pristine" "$pristine.home"
+      mkdir -p "$pristine.home"
+      export WINEPREFIX=$pristine HOME=$pristine.home
+      wine wineboot -i >/dev/null 2>&1
+      # Without a window manager, windows close in milliseconds instead of seconds.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+      wineserver -w
+      echo "$tag" >"$pristine/.tag"
+    fi
+  ) 9>"$pristine.lock"
+}
+
+# copy_prefix TO: the pristine prefix, its programs hard-linked, every other file copied
+# (Wine rewrites some in place) and the user's folders made real folders of the copy.
+copy_prefix() {
+  local to=$1 file link
+  cp -al "$pristine" "$to"
+  while IFS= read -r -d '' file; do
+    cp -a --remove-destination "$pristine/${file#"$to"/}" "$file"
+  done < <(find "$to" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.drv' ! -iname '*.sys' \
+    ! -iname '*.acm' ! -iname '*.ocx' ! -iname '*.cpl' ! -iname '*.tlb' ! -iname '*.nls' -print0)
+  while IFS= read -r -d '' link; do
+    rm "$link"
+    mkdir "$link"
+  done < <(find "$to/drive_c/users" -maxdepth 2 -type l -print0)
+}
+
+# scenario NAME: a fresh machine; sets WINEPREFIX, HOME, $drive_c, $system, $programs (the
+# Start Menu's Programs folder), $group (our group in it), $app (the installer's folder),
+# $target (the default target, C:\Program Files\QV4).
+scenario() {
+  end_scenario
+  [[ -f $pristine/.tag ]] || make_pristine
+  scenario_name=$1
+  scenario_start=$SECONDS
+  echo "---- $1"
+  local dir=$work/$1
+  mkdir -p "$dir/home" "$dir/app"
+  copy_prefix "$dir/prefix"
+  export WINEPREFIX=$dir/prefix HOME=$dir/home
+  wineserver -p
+  drive_c=$WINEPREFIX/drive_c
+  system=$drive_c/windows/system32
+  programs=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs)
+  group=$programs/RI\ rov\ ERO
+  app=$dir/app
+  target=$drive_c/Program\ Files/QV4
+  cp "$build/rmvlogex.exe" "$system/rmvlogex.exe"
+}
+
+end_scenario() {
+  [[ -n $scenario_name ]] || return 0
+  wineserver -k 2>/dev/null || true
+  echo "---- $scenario_name: $((SECONDS - scenario_start))s"
+  scenario_name=
+}
+
+# winpath PATH: the Windows path of a path under the prefix's drive C.
+winpath() {
+  local rest=${1#"$drive_c"}
+  rest=${rest//\//\\}
+  printf 'C:%s' "$rest"
+}
+
+# ---- the scratch machine's contents
+
+base_files=(results.dat QV4Setup.exe QV4Demo.exe QV4Load.exe QV4Res.exe readme_en.txt
+  LIB/QV4_.txt LIB/QV4__.txt demo.dat QV4Ext20.exe LIB/xQV4ZMinmax_ru.dll)
+
+# base_product DIR: the base product's eleven files.
+base_product() {
+  local name
+  for name in "${base_files[@]}"; do
+    mkdir -p "$(dirname "$1/$name")"
+    echo "base $name" >"$1/$name"
+  done
+}
+
+# qv4_dll DATE: a shared component in the system directory, last modified at DATE.
+qv4_dll() {
+  echo "old shared component" >"$system/qv4.dll"
+  touch -d "$1" "$system/qv4.dll"
+}
+
+# read_only DIR: DIR takes no new file, not even from root (made immutable then); false
+# when this machine allows neither.
+read_only() {
+  chmod a-w "$1"
+  if [[ $(id -u) == 0 ]]; then chattr +i "$1" 2>/dev/null || true; fi
+  if touch "$1/.probe" 2>/dev/null; then
+    rm -f "$1/.probe"
+    chmod u+w "$1"
+    return 1
+  fi
+}
+
+# The sample payload's files (a help file, readmes, a library in a subfolder of LIB, a data
+# file at the root, a core library for the system directory) and their stored names.
+payload_files=$work/payload
+payload_names=(RIrovERO/RIrovERO.chm RIrovERO/readme.txt RIrovERO/readme_en.txt
+  LIB/sub/rirovero.dll rirovero.dat SYSTEM/qv4.dll)
+make_payload_files() {
+  [[ -d $payload_files ]] && return 0
+  mkdir -p "$payload_files/RIrovERO" "$payload_files/LIB/sub" "$payload_files/SYSTEM"
+  printf 'help file\r\n' >"$payload_files/RIrovERO/RIrovERO.chm"
+  seq 1 60000 >"$payload_files/RIrovERO/readme.txt"
+  printf 'readme in English\r\n' >"$payload_files/RIrovERO/readme_en.txt"
+  head -c 200000 /dev/urandom >"$payload_files/LIB/sub/rirovero.dll"
+  printf 'tasks of the package\r\n' >"$payload_files/rirovero.dat"
+  printf 'core library\r\n' >"$payload_files/SYSTEM/qv4.dll"
+}
+
+# payload ZIP: the sample payload as Info-ZIP zip makes it with the password (deflated,
+# the core library stored), in the order of payload_names.
+payload() {
+  make_payload_files
+  rm -f "$1"
+  (cd "$payload_files" && zip -q -P "$password" "$1" "${payload_names[@]:0:5}" &&
+    zip -q -0 -P "$password" "$1" SYSTEM/qv4.dll)
+}
+
+# installer_folder [INI-LINES...]: RIrovERO.exe and the sample payload in $app, and an
+# options file with the given lines when there are any.
+installer_folder() {
+  cp "$build/RIrovERO.exe" "$app/"
+  [[ -f $app/RIrovERO.dat ]] || payload "$app/RIrovERO.dat"
+  rm -f "$app/RIrovERO.ini"
+  if (($#)); then printf '%s\r\n' "$@" >"$app/RIrovERO.ini"; fi
+}
+
+# snapshot DIR: every entry under DIR with its type, and each file's size and content (Wine's
+# own programs, hard links to the pristine prefix, by their inode).
+snapshot() {
+  (
+    cd "$1"
+    find . -mindepth 1 \( -type d -printf 'd %p\n' \) -o \( -type f -links +1 -printf 'f %p %s inode %i\n' \) \
+      -o \( -type f -printf 'h %p\n' \) |
+      while IFS= read -r line; do
+        if [[ $line == "h "* ]]; then
+          echo "f ${line#h } $(stat -c %s "${line#h }") $(sha256sum <"${line#h }" | cut -c1-16)"
+        else
+          echo "$line"
+        fi
+      done | LC_ALL=C sort
+  )
+}
+
+# ---- the programs
+
+drive() { wine "$build/rirovero_driver.exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# start_installer LANGUAGE: RIrovERO.exe from $app in the background, on an English ("en")
+# or Russian ("ru") system.
+start_installer() {
+  local -a locale
+  case $1 in
+    en) locale=(LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8) ;;
+    ru) locale=(LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8) ;;
+  esac
+  env "${locale[@]}" wine "$app/RIrovERO.exe" &
+  installer=$!
+}
+
+# installer_ends STATUS [SECONDS]: the installer ends by itself, with exit status STATUS.
+installer_ends() {
+  local limit=$((${2:-60} * 10)) tick=0 status=0
+  while kill -0 "$installer" 2>/dev/null && ((tick < limit)); do
+    sleep 0.1
+    tick=$((tick + 1))
+  done
+  if kill -0 "$installer" 2>/dev/null; then
+    fail "installer still running; windows: $(drive windows | tr '\n' '|')"
+    wineserver -k 2>/dev/null || true
+    wait "$installer" 2>/dev/null || true
+    return 0
+  fi
+  wait "$installer" || status=$?
+  if [[ $status == "$1" ]]; then pass "installer ended with status $1"; else fail "installer ended with status $status, not $1"; fi
+}
+
+# window CAPTION [SECONDS]: the window appears; its texts are in $texts.
+window() {
+  if drive wait "$1" "${2:-30}"; then
+    texts=$(drive texts "$1")
+    return 0
+  fi
+  texts=
+  fail "no window \"$1\"; windows: $(drive windows | tr '\n' '|')"
+  return 1
+}
+
+# answer CAPTION BUTTON [TEXT...]: a box CAPTION appears, shows every TEXT and the button,
+# and BUTTON is pressed; the box is gone afterwards. Its texts stay in $texts.
+answer() {
+  local caption=$1 button=$2 text
+  shift 2
+  window "$caption" || return 1
+  for text in "$@"; do check "\"$caption\" shows: $text" "$text" "$texts"; done
+  check "\"$caption\" has the button $button" "Button	$button" "$texts"
+  drive click "$caption" "$button"
+  drive gone "$caption" 10 || fail "\"$caption\" still open after $button"
+}
+
+# shot NAME [CAPTION...]: a screenshot into build/screenshots/NAME.png, cut to the windows
+# named (all of them together), or the whole screen. Xvfb's root image leaves some of Wine's
+# windows black, so each visible window is taken on its own and laid on it, lowest first.
+shot() {
+  local name=$1 caption left top width height x0=99999 y0=99999 x1=0 y1=0 id w h x y
+  shift
+  sleep 0.3  # let the windows paint
+  local -a layers=() crop=()
+  while read -r id w h x y; do
+    ((w > 2 && h > 2)) || continue
+    xwininfo -id "$id" -display "$DISPLAY" | grep -q IsViewable || continue
+    xwd -silent -id "$id" -display "$DISPLAY" >"$work/$id.xwd" 2>/dev/null || continue
+    layers=("xwd:$work/$id.xwd" -geometry "+$x+$y" -composite "${layers[@]}")
+  done < <(xwininfo -root -children -display "$DISPLAY" |
+    sed -nE 's/^ +(0x[0-9a-f]+) .* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+)$/\1 \2 \3 \4 \5/p')
+  for caption in "$@"; do
+    read -r left top width height < <(drive rect "$caption") || continue
+    ((left < x0)) && x0=$left
+    ((top < y0)) && y0=$top
+    ((left + width > x1)) && x1=$((left + width))
+    ((top + height > y1)) && y1=$((top + height))
+  done
+  ((x0 < 0)) && x0=0
+  ((y0 < 0)) && y0=0
+  if ((x1 > x0 && y1 > y0)); then crop=(-crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage); fi
+  xwd -silent -root -display "$DISPLAY" | convert xwd:- "${layers[@]}" "${crop[@]}" "png:$shots/$name.png"
+  rm -f "$work"/0x*.xwd
+}
