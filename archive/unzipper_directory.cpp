@@ -130,6 +130,8 @@ void TUnZipper::ReadZip() {
   }
   const bool continue_on_next_disk = !scanned && MultiMode() != 0;
   const auto next_disk = [this]() -> TStream* { return LoadDisk(current_disk_ + 2); };
+  // Memory stays proportional to the entries: at most 65535 records, each name read from
+  // bytes of the file that no other record reads, and the list refuses more than it holds.
   for (int i = 0; i < end_central_.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     TStream* stream = archive_stream_.get();

@@ -13,6 +13,7 @@
 
 #include "archive/UnZipper.h"
 #include "platform/file_system.h"
+#include "platform/text.h"
 #include "tests/support/archive_file.h"
 #include "tests/support/zip_builder.h"
 
@@ -137,8 +138,9 @@ const std::vector<NameCase>& NameCases() {
       {"C:h", "h"},
       {"a/./b", "a\\.\\b"},
       {"%2e%2e/f", "%2e%2e\\f"},
-      {"\xC0\xAE\xC0\xAE/f", "_\xEE_\xEE\\f"},  // overlong UTF-8 dots are OEM letters here
-      {"\x8F\xE0\xA8\xA2\xA5\xE2.txt", "\xCF\xF0\xE8\xE2\xE5\xF2.txt"},
+      // Overlong UTF-8 dots are OEM letters here, converted like every other name.
+      {"\xC0\xAE\xC0\xAE/f", platform::OemToAnsiText("\xC0\xAE\xC0\xAE") + "\\f"},
+      {"\x8F\xE0\xA8\xA2\xA5\xE2.txt", platform::OemToAnsiText("\x8F\xE0\xA8\xA2\xA5\xE2.txt")},
       {"dots./f.", "dots.\\f."},
       {"CONSOLE.txt", "CONSOLE.txt"},
       {"COM10", "COM10"},
@@ -297,16 +299,32 @@ TEST(Hostile, MoreEntriesThanTheListHoldsEndWithTheListError) {
   EXPECT_EQ(zip.Count(), 65520);
 }
 
-#ifndef _WIN32
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+// How the shell runs the program and what it gives back: the exit code, or -1 when the
+// program ended otherwise (a crash).
+#ifdef _WIN32
+// The Windows build runs under Wine, where drive Z: is the Unix root of the build's path.
+const std::string kUnzipper = "Z:" + fs::path(RIROVERO_UNZIPPER).make_preferred().string();
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+int ExitCode(const std::string& command) {
+  // cmd.exe drops the outer quotes of a line that starts with one.
+  return std::system(("\"" + command + " >NUL 2>&1\"").c_str());
+}
+#else
+const std::string kUnzipper = RIROVERO_UNZIPPER;
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+int ExitCode(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 #endif
 
 // The command-line program on every archive above: whatever it reports, nothing appears
 // beside its -d folder, nor beside the folder that holds it all.
 TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
-#ifdef _WIN32
-  GTEST_SKIP() << "runs the native program; tests/e2e drives unzipper.exe under Wine";
-#else
   std::vector<std::string> archives = {NamesArchive()};
   for (const ArchiveCase& c : ArchiveCases()) archives.push_back(c.bytes);
   for (size_t i = 0; i < archives.size(); ++i) {
@@ -314,16 +332,17 @@ TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
     ScratchDir dir;
     const std::string archive = WriteArchive(dir, "hostile.zip", archives[i]);
     const auto before = Snapshot(dir.path());
-    const std::string command = Quoted(RIROVERO_UNZIPPER) + " -o -d " +
-                                Quoted((dir.path() / "dest").string()) + " " + Quoted(archive) +
-                                " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-    EXPECT_LE(WEXITSTATUS(status), 2);
+    const int code = ExitCode(Quoted(kUnzipper) + " -o -d " +
+                              Quoted((dir.path() / "dest").string()) + " " + Quoted(archive));
+    EXPECT_GE(code, 0) << "ended by a crash";
+    EXPECT_LE(code, 2);
+    if (i == 0) {  // the names: some refused, the others extracted
+      EXPECT_EQ(code, 1);
+      EXPECT_TRUE(fs::exists(dir.path() / "dest" / "nullify"));
+    }
     EXPECT_EQ(NewOutside(before, dir.path(), "dest"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.path().parent_path() / "evil"));
   }
-#endif
 }
 
 }  // namespace
