@@ -25,19 +25,6 @@ void WriteAll(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-    lines.emplace_back(text.substr(start, end - start));
-    start = end;
-    if (start < text.size() && text[start] == '\r') ++start;
-    if (start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
-
 std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,
                                        const std::vector<std::string>& new_lines) {
   if (new_lines.empty()) return old_lines;
@@ -60,7 +47,7 @@ void WriteUninstallLog(const std::string& path, const std::vector<std::string>& 
                        InstallJournal& journal) {
   std::vector<std::string> merged = lines;
   if (platform::Files().FileExists(path)) {
-    merged = MergeLogLines(SplitLines(ReadAll(path)), lines);
+    merged = MergeLogLines(platform::SplitLines(ReadAll(path)), lines);
     if (!journal.KeepAside(path)) throw EFCreateError("Cannot create file \"" + path + "\"");
   }
   std::string text;

@@ -9,9 +9,6 @@
 
 class InstallJournal;
 
-// Splits at CR LF, CR or LF; a final line ending adds no empty line.
-std::vector<std::string> SplitLines(std::string_view text);
-
 // The lines of a re-installation: the new header replaces the old one, and each further new
 // line is appended unless an equal line (ignoring case) is already there.
 std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,

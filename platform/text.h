@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,5 +26,8 @@ std::string AsciiUpper(std::string_view text);
 int CompareTextAscii(std::string_view a, std::string_view b);
 // The platform's Trim: blanks and control characters go from both ends.
 std::string TrimText(std::string_view text);
+
+// Splits at CR LF, CR or LF; a final line ending adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace platform

@@ -2,27 +2,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
-
-namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-}  // namespace
+#include "platform/text.h"
 
 std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
   std::string text;
@@ -33,7 +13,7 @@ std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
   } catch (const EStreamError&) {
     return std::nullopt;
   }
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = platform::SplitLines(text);
   if (lines.empty()) return std::nullopt;
   UninstallLogFile log;
   size_t field = 0;

@@ -44,7 +44,7 @@ TEST(SplitLinesTest, BreaksAtCrLfCrOrLf) {
       {"a\n\r", {"a", ""}},
       {"\r\n", {""}},
   };
-  for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines) << text;
+  for (const auto& [text, lines] : cases) EXPECT_EQ(platform::SplitLines(text), lines) << text;
 }
 
 TEST_F(UninstallLogTest, FirstWriteEndsEveryLineWithCrLf) {
