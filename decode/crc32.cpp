@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "decode/crc32_folding.h"
+
 namespace crc32 {
 
 namespace {
@@ -54,6 +56,8 @@ uint32_t Le32(const uint8_t* p) {
 }  // namespace
 
 uint32_t Update(uint32_t crc, const uint8_t* data, size_t n) {
+  static const bool folding = FoldingAvailable();
+  if (folding && n >= kMinFoldingLength) return UpdateByFolding(crc, data, n);
   for (; n >= 8; n -= 8, data += 8) {
     const uint32_t lo = crc ^ Le32(data);
     const uint32_t hi = Le32(data + 4);

@@ -13,8 +13,9 @@ inline uint32_t CrcByte(uint32_t crc, uint8_t c) {
   return kTable[(crc ^ c) & 0xFF] ^ (crc >> 8);
 }
 
-// Gives what CrcByte over each of the `n` bytes gives (eight bytes per step); the caller
-// keeps the pre- and post-conditioning.
+// Gives what CrcByte over each of the `n` bytes gives: by carry-less multiplication where
+// the processor has it, else eight bytes per step. The caller keeps the pre- and
+// post-conditioning.
 uint32_t Update(uint32_t crc, const uint8_t* data, size_t n);
 
 }  // namespace crc32

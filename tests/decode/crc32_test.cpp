@@ -35,4 +35,19 @@ TEST(Crc32, UpdateEqualsByteWiseStepsAtEveryLengthAndAlignment) {
   }
 }
 
+TEST(Crc32, LongBuffersGiveWhatByteWiseStepsGive) {
+  // Lengths around the folding blocks (64 bytes, then 16) at every alignment.
+  std::vector<uint8_t> data(4096 + 64);
+  uint32_t seed = 1;
+  for (auto& b : data) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+  for (size_t n : {63, 64, 65, 79, 80, 127, 128, 129, 143, 191, 192, 255, 1000, 4096}) {
+    for (size_t start = 0; start < 16; ++start) {
+      uint32_t expected = 0xFFFFFFFF - static_cast<uint32_t>(n);
+      const uint32_t initial = expected;
+      for (size_t i = 0; i < n; ++i) expected = crc32::CrcByte(expected, data[start + i]);
+      EXPECT_EQ(crc32::Update(initial, data.data() + start, n), expected) << start << " " << n;
+    }
+  }
+}
+
 }  // namespace
