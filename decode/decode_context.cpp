@@ -28,9 +28,15 @@ bool DecodeContext::RefillInput() {
   return InputCount != 0;
 }
 
-void DecodeContext::FlushWindow(uint32_t n) {
-  const uint8_t* from = SlideBuffer.get();
+void DecodeContext::FlushWindow(const uint8_t* from, uint32_t n) {
   while (n > 0) {
+    // A whole block needs no stop in OutputBuffer: it goes on from where it lies.
+    if (OutputCount == 0 && n >= kBlockSize) {
+      WriteBlock(from, kBlockSize);
+      from += kBlockSize;
+      n -= kBlockSize;
+      continue;
+    }
     const uint32_t m = std::min<uint32_t>(n, kBlockSize - OutputCount);
     std::memcpy(OutputBuffer.get() + OutputPos, from, m);
     from += m;
@@ -44,12 +50,16 @@ void DecodeContext::FlushWindow(uint32_t n) {
 void DecodeContext::FlushOutput() {
   if (OutputCount == 0) return;
   const uint32_t n = OutputCount;
+  OutputCount = 0;
+  OutputPos = 0;
+  WriteBlock(OutputBuffer.get(), n);
+}
+
+void DecodeContext::WriteBlock(const uint8_t* data, uint32_t n) {
   if (static_cast<int64_t>(FileBytesWritten) + n > static_cast<int64_t>(UncompressedSize)) {
     throw EBiggerThanUncompressed("File is larger than uncompressed size!");
   }
-  RunningCRC = crc32::Update(RunningCRC, OutputBuffer.get(), n);
+  RunningCRC = crc32::Update(RunningCRC, data, n);
   FileBytesWritten += static_cast<int32_t>(n);
-  OutputCount = 0;
-  OutputPos = 0;
-  output_->Deliver(OutputBuffer.get(), n, FileBytesWritten);
+  output_->Deliver(data, n, FileBytesWritten);
 }

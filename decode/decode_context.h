@@ -87,7 +87,9 @@ struct DecodeContext {
     if (++OutputCount == kBlockSize) FlushOutput();
   }
   // Moves window bytes 0 to n-1 into the output, flushing every full block.
-  void FlushWindow(uint32_t n);
+  void FlushWindow(uint32_t n) { FlushWindow(SlideBuffer.get(), n); }
+  // The same for a window outside SlideBuffer (inflate keeps its own).
+  void FlushWindow(const uint8_t* window, uint32_t n);
   // Checks the size, updates the CRC and hands the block on.
   void FlushOutput();
   void Alert(const char* text) {
@@ -99,6 +101,9 @@ struct DecodeContext {
                                          0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
 
   std::unique_ptr<uint8_t[]> SlideBuffer;
+  // Inflate's window with the history before it (see Inflater); made by the first deflated
+  // entry of the UnZip call.
+  std::unique_ptr<uint8_t[]> InflateBuffer;
   std::unique_ptr<uint8_t[]> InputBuffer;
   std::unique_ptr<uint8_t[]> OutputBuffer;
   uint32_t InputPos = 0;
@@ -113,6 +118,9 @@ struct DecodeContext {
 
  private:
   bool RefillInput();
+  // Checks the size (EBiggerThanUncompressed before anything of the block is written),
+  // updates the CRC and hands the n bytes on.
+  void WriteBlock(const uint8_t* data, uint32_t n);
 
   DecodeInput* input_ = nullptr;
   DecodeOutput* output_ = nullptr;

@@ -22,13 +22,30 @@ uint32_t NextReversed(uint32_t rev, unsigned length) {
 
 }  // namespace
 
+uint32_t LookupTable::AddTable(uint32_t n) {
+  const uint32_t start = size_;
+  if (size_ + n > capacity_) {
+    const uint32_t capacity = std::max(size_ + n, 2 * capacity_);
+    std::unique_ptr<LookupEntry[]> grown(new LookupEntry[capacity]);
+    std::copy(entries_.get(), entries_.get() + size_, grown.get());
+    entries_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  size_ += n;
+  return start;
+}
+
 void FreeTables(LookupTable& table) {
-  table.entries_ = {};
+  table.entries_.reset();
+  table.size_ = 0;
+  table.capacity_ = 0;
+  table.sub_tables_ = {};
 }
 
 int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
                 const uint8_t* extras, LookupTable& table, unsigned& bits) {
-  FreeTables(table);
+  table.size_ = 0;
+  table.sub_tables_.clear();
   std::array<uint32_t, kMaxCodeLength + 1> count{};
   for (unsigned i = 0; i < n; ++i) ++count[lengths[i]];
   if (count[0] == n) {
@@ -65,10 +82,8 @@ int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* 
     }
     const unsigned used = n - count[0];
 
-    std::vector<LookupEntry>& out = table.entries_;
-    out.reserve(size_t{1} << l);
     struct Level {
-      uint32_t offset;  // first entry in `out`
+      uint32_t offset;  // first entry in the tree
       uint32_t prefix;  // the code bits the levels above resolved
       unsigned width;   // index bits
     };
@@ -77,6 +92,17 @@ int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* 
     int w = -static_cast<int>(l);  // code bits resolved above the current level
     uint32_t rev = 0;              // current code, bit-reversed
     unsigned p = 0;                // next symbol of `sorted`
+    // The first-level table fills by doubling: with all codes shorter than k in its first
+    // 2^(k-1) entries, a copy of them behind holds each at every index its bits select
+    // among 2^k, and a code of length k takes one entry. Every entry the codes leave free
+    // gets a link.
+    uint32_t root_filled = 1u << kmin;
+    auto grow_root = [&](uint32_t size) {
+      LookupEntry* const root = table.entries_.get() + levels[0].offset;
+      for (; root_filled < size; root_filled *= 2) {
+        std::copy(root, root + root_filled, root + root_filled);
+      }
+    };
     for (unsigned k = kmin; k <= kmax; ++k) {
       for (uint32_t a = count[k]; a > 0; --a) {
         // Back to the level whose table this code's prefix leads to.
@@ -104,17 +130,19 @@ int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* 
               f -= count[length];
             }
           }
-          const auto offset = static_cast<uint32_t>(out.size());
-          out.resize(out.size() + (size_t{1} << j));
+          const uint32_t offset = table.AddTable(1u << j);
+          LookupEntry* const out = table.entries_.get();
           levels[h] = {offset, rev & Mask(uw), j};
+          if (h == 1) grow_root(1u << l);
           if (h > 0) {
             LookupEntry& link = out[levels[h - 1].offset + ((rev >> (uw - l)) & Mask(l))];
-            link = {static_cast<uint8_t>(LookupEntry::kLiteral + j), static_cast<uint8_t>(l), 0,
-                    offset};
+            link = {static_cast<uint8_t>(LookupEntry::kLiteral + j), static_cast<uint8_t>(l),
+                    static_cast<uint16_t>(table.sub_tables_.size())};
+            table.sub_tables_.push_back(offset);
           }
         }
         const auto uw = static_cast<unsigned>(w);
-        LookupEntry entry{LookupEntry::kInvalid, static_cast<uint8_t>(k - uw), 0, 0};
+        LookupEntry entry{LookupEntry::kInvalid, static_cast<uint8_t>(k - uw), 0};
         if (p < used) {
           const uint16_t symbol = sorted[p++];
           if (symbol < s) {
@@ -126,12 +154,17 @@ int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* 
           }
         }
         const Level& level = levels[h];
-        for (uint32_t i = rev >> uw; i < (1u << level.width); i += 1u << (k - uw)) {
-          out[level.offset + i] = entry;
+        LookupEntry* const out = table.entries_.get() + level.offset;
+        if (h == 0) {
+          grow_root(1u << k);
+          out[rev] = entry;
+        } else {
+          for (uint32_t i = rev >> uw; i < (1u << level.width); i += 1u << (k - uw)) out[i] = entry;
         }
         rev = NextReversed(rev, k);
       }
     }
+    grow_root(1u << l);
   } catch (const std::bad_alloc&) {
     FreeTables(table);
     return kTablesOutOfMemory;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct LookupEntry {
@@ -27,27 +28,37 @@ struct LookupEntry {
   uint8_t Op;
   // Input bits this entry consumes at its level.
   uint8_t Bits;
-  // Symbol, literal or base.
+  // Symbol, literal or base; for a link entry the number of its sub-table (see Sub).
   uint16_t Value;
-  // Link entries: position of the sub-table's first entry in the tree.
-  uint32_t Link;
 };
 
 // One tree: its first-level table followed by all its sub-tables. Empty for a code set
 // without codes.
 class LookupTable {
  public:
-  bool empty() const { return entries_.empty(); }
+  bool empty() const { return size_ == 0; }
   const LookupEntry& operator[](uint32_t i) const { return entries_[i]; }
-  const LookupEntry* data() const { return entries_.data(); }
+  const LookupEntry* data() const { return entries_.get(); }
+  // Where each sub-table starts in data(), by number. A table at a level with w code bits
+  // above it has one of 2^w prefixes, and w < 16: fewer than 2^16 sub-tables in all.
+  const uint32_t* SubTableStarts() const { return sub_tables_.data(); }
   // The sub-table a link entry points at.
-  const LookupEntry* Sub(const LookupEntry& link) const { return entries_.data() + link.Link; }
+  const LookupEntry* Sub(const LookupEntry& link) const {
+    return entries_.get() + sub_tables_[link.Value];
+  }
 
  private:
   friend int BuildTables(const uint8_t*, unsigned, unsigned, const uint16_t*, const uint8_t*,
                          LookupTable&, unsigned&);
   friend void FreeTables(LookupTable&);
-  std::vector<LookupEntry> entries_;
+  // Adds a table of n entries and returns where it starts. The entries are not cleared:
+  // BuildTables fills every one.
+  uint32_t AddTable(uint32_t n);
+
+  std::unique_ptr<LookupEntry[]> entries_;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
+  std::vector<uint32_t> sub_tables_;
 };
 
 // BuildTables statuses.
@@ -67,5 +78,6 @@ constexpr const char* kTablesOutOfMemoryText = "*** inflate out of memory ***";
 int BuildTables(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
                 const uint8_t* extras, LookupTable& table, unsigned& bits);
 
-// Releases the tree; nothing happens for an empty one.
+// Releases the tree's memory; nothing happens for an empty one. (BuildTables on a tree that
+// holds tables replaces them and reuses their memory.)
 void FreeTables(LookupTable& table);

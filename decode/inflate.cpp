@@ -13,13 +13,33 @@ using namespace inflate_tables;
 namespace {
 
 // First-level widths of the lookup tables; BuildTables fits them to the code lengths.
-constexpr unsigned kLiteralLookupBits = 9;
-constexpr unsigned kDistanceLookupBits = 6;
+constexpr unsigned kLiteralLookupBits = 10;
+constexpr unsigned kDistanceLookupBits = 8;
 constexpr unsigned kFixedLiteralLookupBits = 7;
 constexpr unsigned kFixedDistanceLookupBits = 5;
 constexpr unsigned kCodeLengthLookupBits = 7;
 
+uint8_t* WindowBuffer(DecodeContext& ctx) {
+  if (!ctx.InflateBuffer) ctx.InflateBuffer.reset(new uint8_t[Inflater::kBufferSize]);
+  return ctx.InflateBuffer.get();
+}
+
 }  // namespace
+
+Inflater::Inflater(DecodeContext& context, InflateLoop loop)
+    : ctx(context), buffer(WindowBuffer(context)), fast(loop == InflateLoop::Fast) {}
+
+void Inflater::HandOn() {
+  ctx.FlushWindow(buffer + pass, kWindowSize);
+  wrapped = true;
+  pass += kWindowSize;
+  if (pass == kPassesEnd) {
+    const uint32_t last = pass - kWindowSize;
+    std::memmove(buffer, buffer + last, pos - last);
+    pos -= last;
+    pass = kFirstPass;
+  }
+}
 
 int Inflater::Build(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
                     const uint8_t* extras, LookupTable& table, unsigned& lookup_bits) {
@@ -38,7 +58,7 @@ void Inflate(DecodeContext& ctx, InflateLoop loop) {
   while (!last) {
     if (InflateBlock(z, last) != kInflateOk) return;
   }
-  ctx.FlushWindow(z.pos);
+  ctx.FlushWindow(z.buffer + z.pass, z.pos - z.pass);
   ctx.FlushOutput();
 }
 
@@ -75,7 +95,7 @@ int InflateStored(Inflater& z) {
   while (len > 0) {
     // Whole bytes already in the accumulator come first; then straight from InputBuffer.
     const uint32_t n =
-        z.count >= 8 ? 0 : std::min({len, ctx.InputAvailable(), z.kWindowSize - z.pos});
+        z.count >= 8 ? 0 : std::min({len, ctx.InputAvailable(), z.WindowEnd() - z.pos});
     if (n == 0) {
       z.Need(8);
       z.Put(static_cast<uint8_t>(z.bits));
@@ -83,11 +103,11 @@ int InflateStored(Inflater& z) {
       --len;
       continue;
     }
-    std::memcpy(z.window + z.pos, ctx.InputNext(), n);
+    std::memcpy(z.buffer + z.pos, ctx.InputNext(), n);
     ctx.TakeInput(n);
     len -= n;
     z.pos += n;
-    if (z.pos == z.kWindowSize) z.HandOn();
+    if (z.pos == z.WindowEnd()) z.HandOn();
   }
   return kInflateOk;
 }
@@ -99,7 +119,7 @@ int InflateFixed(Inflater& z) {
   std::fill(lengths + 144, lengths + 256, uint8_t{9});
   std::fill(lengths + 256, lengths + 280, uint8_t{7});
   std::fill(lengths + 280, lengths + 288, uint8_t{8});
-  LookupTable tl;
+  LookupTable& tl = z.lit_tree;
   unsigned bl = kFixedLiteralLookupBits;
   int status = z.Build(lengths, kFixedLiteralLengthCodes, kFirstLengthSymbol, kLengthBase,
                        kLengthExtraBits, tl, bl);
@@ -107,7 +127,7 @@ int InflateFixed(Inflater& z) {
 
   // 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
   std::fill(lengths, lengths + kMaxDistanceCodes, uint8_t{5});
-  LookupTable td;
+  LookupTable& td = z.dist_tree;
   unsigned bd = kFixedDistanceLookupBits;
   status = z.Build(lengths, kMaxDistanceCodes, 0, kDistanceBase, kDistanceExtraBits, td, bd);
   if (status > kTablesIncomplete) return status;
@@ -134,7 +154,7 @@ int InflateDynamic(Inflater& z) {
     lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(z.Peek(3));
     z.Drop(3);
   }
-  LookupTable tl;
+  LookupTable& tl = z.lit_tree;  // first the code-length code's
   unsigned bl = kCodeLengthLookupBits;
   int status = z.Build(lengths, kCodeLengthCodes, kCodeLengthCodes, nullptr, nullptr, tl, bl);
   if (status != kTablesComplete) return status;
@@ -176,12 +196,11 @@ int InflateDynamic(Inflater& z) {
     i += r;
     previous = repeated;
   }
-  FreeTables(tl);
 
   bl = kLiteralLookupBits;
   status = z.Build(lengths, nl, kFirstLengthSymbol, kLengthBase, kLengthExtraBits, tl, bl);
   if (status != kTablesComplete) return status;
-  LookupTable td;
+  LookupTable& td = z.dist_tree;
   unsigned bd = kDistanceLookupBits;
   status = z.Build(lengths + nl, nd, 0, kDistanceBase, kDistanceExtraBits, td, bd);
   if (status != kTablesComplete) return status;

@@ -6,6 +6,7 @@
 
 #include "decode/decode_context.h"
 #include "decode/huffman_tables.h"
+#include "decode/inflate_tables.h"
 
 // Statuses of the block routines; any nonzero one ends the entry without a final flush.
 constexpr int kInflateOk = 0;
@@ -17,14 +18,28 @@ constexpr int kInflateOutOfMemory = 3;
 // near the ends. Careful: the careful loop alone.
 enum class InflateLoop { Fast, Careful };
 
-// One entry's decode: the bit accumulator, the 32768-byte window in SlideBuffer and its
-// position. The accumulator is wider than the 32 bits NeedBits needs so that the fast loop
-// refills it once per symbol; the bits a stream decodes are the same.
+// One entry's decode: the bit accumulator and the window. The accumulator is wider than the
+// 32 bits NeedBits needs so that the fast loop refills it once per code; the bits a stream
+// decodes are the same.
+//
+// The window is not circular. Its buffer holds the 32768 bytes before the window (the last
+// pass, which distances reach back into), room for several passes of the window one after
+// the other, and room behind the last for the fast loop to run past its end and to copy in
+// whole chunks. Each pass is handed on when full, as a circular window would be at 32768;
+// after the last one, what was written since its start moves down to the front and becomes
+// the history. So no copy is ever split at the window's end.
 struct Inflater {
   static constexpr uint32_t kWindowSize = DecodeContext::kWindowSize;
+  static constexpr uint32_t kFirstPass = kWindowSize;
+  static constexpr uint32_t kPasses = 3;
+  static constexpr uint32_t kPassesEnd = kFirstPass + kPasses * kWindowSize;
+  // A chunked copy may write this much past the end of its match.
+  static constexpr uint32_t kCopyOverrun = 32;
+  // The fast loop starts an iteration before the window's end and writes at most three
+  // literals, or two and a match, in it.
+  static constexpr uint32_t kBufferSize = kPassesEnd + 2 + inflate_tables::kMaxMatch + kCopyOverrun;
 
-  Inflater(DecodeContext& context, InflateLoop loop)
-      : ctx(context), window(context.SlideBuffer.get()), fast(loop == InflateLoop::Fast) {}
+  Inflater(DecodeContext& context, InflateLoop loop);
 
   static constexpr uint32_t Mask(unsigned n) { return (uint32_t{1} << n) - 1; }
 
@@ -46,33 +61,36 @@ struct Inflater {
     count -= n;
   }
 
+  uint32_t WindowEnd() const { return pass + kWindowSize; }
   void Put(uint8_t c) {
-    window[pos++] = c;
-    if (pos == kWindowSize) HandOn();
+    buffer[pos++] = c;
+    if (pos == WindowEnd()) HandOn();
   }
-  // The window is full: on to the output, and every later distance up to 32768 reaches
-  // bytes of this entry.
-  void HandOn() {
-    ctx.FlushWindow(kWindowSize);
-    pos = 0;
-    wrapped = true;
-  }
-  // Whether a distance reaches only bytes this entry produced. The window keeps the bytes of
-  // earlier entries (and, before the first, zeros): they must never reach this one.
-  bool Reaches(uint32_t distance) const { return wrapped || distance <= pos; }
+  // The window is full (the fast loop may have run past its end): on to the output, and
+  // every later distance up to 32768 reaches bytes of this entry.
+  void HandOn();
+  // Whether a distance reaches only bytes this entry produced. Before the first hand-on the
+  // history holds bytes of earlier entries (or nothing written): they must never reach this
+  // one.
+  bool Reaches(uint32_t distance) const { return wrapped || distance <= pos - kFirstPass; }
 
   // Builds a tree; shows the out-of-memory box when the tables could not be allocated.
   int Build(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
             const uint8_t* extras, LookupTable& table, unsigned& lookup_bits);
 
   DecodeContext& ctx;
-  uint8_t* const window;
+  uint8_t* const buffer;
   const bool fast;
   uint64_t bits = 0;
   unsigned count = 0;
-  unsigned filler = 0;  // bytes repeated past the entry's end, all in the accumulator
-  uint32_t pos = 0;     // WindowPos: the next byte to write
+  unsigned filler = 0;         // bytes repeated past the entry's end, all in the accumulator
+  uint32_t pass = kFirstPass;  // where the window starts
+  uint32_t pos = kFirstPass;   // the next byte to write
   bool wrapped = false;
+  // The trees of the block being decoded; each block builds its own into them, so their
+  // memory is allocated once per entry.
+  LookupTable lit_tree;
+  LookupTable dist_tree;
 };
 
 void Inflate(DecodeContext& ctx, InflateLoop loop);

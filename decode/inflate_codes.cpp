@@ -1,37 +1,37 @@
 // InflateCodes: the literal/length and distance codes of one compressed block (RFC 1951
-// section 3.2.5) into the 32768-byte circular window.
+// section 3.2.5) into the window.
 //
 // Two loops decode the same codes. The fast loop keeps the accumulator, the input pointer
 // and the window position in locals, refills the accumulator from InputBuffer eight bytes
-// at a time and tests no bounds per byte: it runs only while the input and the window hold
-// enough room for the longest iteration (the named margins below). The careful loop
-// decodes one code at a time through NeedBits, so it may refill InputBuffer and hand the
-// window on in the middle of a match; it takes over near the ends and is what the fast loop
-// is tested against.
+// at a time, copies matches in chunks of 16 bytes and tests no bounds per byte: it runs only
+// while InputBuffer holds enough bytes for its longest iteration (the named margins below),
+// and the window's buffer has room behind the window for one iteration. The careful loop
+// decodes one code at a time through NeedBits and copies byte by byte, so it may refill
+// InputBuffer and hand the window on in the middle of a match; it takes over near the end of
+// InputBuffer and is what the fast loop is tested against.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
 #include "decode/inflate.h"
-#include "decode/inflate_tables.h"
 
 namespace {
-
-constexpr uint32_t kWindowSize = Inflater::kWindowSize;
 
 // A tree as the loops see it: an empty tree is one invalid entry read with 0 bits, so a
 // lookup in it is a data error like any invalid code.
 struct Tree {
   const LookupEntry* base;
+  const uint32_t* sub_tables;
   unsigned bits;
   uint64_t mask;
 };
 
-constexpr LookupEntry kNoCode[1] = {{LookupEntry::kInvalid, 0, 0, 0}};
+constexpr LookupEntry kNoCode[1] = {{LookupEntry::kInvalid, 0, 0}};
 
 Tree View(const LookupTable& table, unsigned bits) {
-  if (table.empty()) return {kNoCode, 0, 0};
-  return {table.data(), bits, Inflater::Mask(bits)};
+  if (table.empty()) return {kNoCode, nullptr, 0, 0};
+  return {table.data(), table.SubTableStarts(), bits, Inflater::Mask(bits)};
 }
 
 enum Step { kNextCode, kBlockEnd, kBadCode };
@@ -47,7 +47,7 @@ const LookupEntry* DecodeCareful(Inflater& z, const Tree& tree) {
     z.Drop(t->Bits);
     const unsigned width = t->Op - LookupEntry::kLiteral;
     z.Need(width);
-    t = &tree.base[t->Link + z.Peek(width)];
+    t = &tree.base[tree.sub_tables[t->Value] + z.Peek(width)];
   }
   z.Drop(t->Bits);
   return t;
@@ -60,25 +60,6 @@ uint32_t ExtraBits(Inflater& z, const LookupEntry& t) {
   return value;
 }
 
-// Copies in pieces that cross the window's end on neither side: a block move where the
-// source lies wholly behind the destination, byte by byte where they overlap.
-void CopyCareful(Inflater& z, uint32_t distance, uint32_t n) {
-  uint32_t d = z.pos - distance;
-  while (n > 0) {
-    d &= kWindowSize - 1;
-    const uint32_t m = std::min(kWindowSize - std::max(d, z.pos), n);
-    n -= m;
-    if (static_cast<int32_t>(z.pos - d) >= static_cast<int32_t>(m)) {
-      std::memcpy(z.window + z.pos, z.window + d, m);
-    } else {
-      for (uint32_t i = 0; i < m; ++i) z.window[z.pos + i] = z.window[d + i];
-    }
-    z.pos += m;
-    d += m;
-    if (z.pos == kWindowSize) z.HandOn();
-  }
-}
-
 Step CarefulCode(Inflater& z, const Tree& lit, const Tree& dist) {
   const LookupEntry* t = DecodeCareful(z, lit);
   if (t == nullptr) return kBadCode;
@@ -87,12 +68,14 @@ Step CarefulCode(Inflater& z, const Tree& lit, const Tree& dist) {
     return kNextCode;
   }
   if (t->Op == LookupEntry::kEndOfBlock) return kBlockEnd;
-  const uint32_t length = ExtraBits(z, *t);
+  uint32_t length = ExtraBits(z, *t);
   t = DecodeCareful(z, dist);
   if (t == nullptr) return kBadCode;
   const uint32_t distance = ExtraBits(z, *t);
   if (!z.Reaches(distance)) return kBadCode;
-  CopyCareful(z, distance, length);
+  // In increasing order, so that a distance shorter than the length repeats its pattern.
+  // A hand-on moves source and destination alike.
+  while (length-- > 0) z.Put(z.buffer[z.pos - distance]);
   return kNextCode;
 }
 
@@ -100,10 +83,8 @@ Step CarefulCode(Inflater& z, const Tree& lit, const Tree& dist) {
 
 // Input: each iteration refills at most twice; a refill takes at most 7 bytes and loads 8.
 constexpr ptrdiff_t kFastInputMargin = 16;
-// Window: one literal and one longest match per iteration.
-constexpr uint32_t kFastOutputMargin = 1 + inflate_tables::kMaxMatch;
 // A refill leaves at least this many bits. The most one code with its extra bits takes is
-// 15 + 5 (length) plus 15 + 13 (distance) = 48; two literals take at most 30.
+// 15 + 5 (length) plus 15 + 13 (distance) = 48; three literals take at most 45.
 constexpr unsigned kRefilledBits = 56;
 static_assert(15 + 5 + 15 + 13 <= kRefilledBits);
 
@@ -119,152 +100,193 @@ uint64_t LoadLittleEndian64(const uint8_t* p) {
 }
 
 // Tops the accumulator up to 56..63 bits: loads 8 bytes above the held bits and counts the
-// whole bytes that fit. The bits loaded above the count are the next input bits, so the
-// next refill ORs the same values over them.
+// whole bytes that fit. All 64 bits then hold input: the ones above the count are the next
+// input bits, so the next refill ORs the same values over them.
 inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
   bits |= LoadLittleEndian64(in) << count;
   in += (63 - count) >> 3;
   count |= kRefilledBits;
 }
 
-inline void Copy8(uint8_t* dst, const uint8_t* src) {
-  uint64_t v;
-  std::memcpy(&v, src, 8);
-  std::memcpy(dst, &v, 8);
+constexpr uint32_t kChunk = 16;
+static_assert(2 * kChunk <= Inflater::kCopyOverrun);
+
+// The low n bits, for the extra bits of lengths and distances (n up to 13).
+constexpr auto kLowBits = [] {
+  std::array<uint64_t, 16> m{};
+  for (unsigned n = 0; n < m.size(); ++n) m[n] = (uint64_t{1} << n) - 1;
+  return m;
+}();
+
+// For distances below a chunk: the smallest multiple of the distance that is a chunk or more.
+constexpr auto kStride = [] {
+  std::array<uint8_t, kChunk> m{};
+  for (uint32_t d = 1; d < kChunk; ++d) m[d] = static_cast<uint8_t>(d * ((kChunk + d - 1) / d));
+  return m;
+}();
+
+inline void CopyChunk(uint8_t* dst, const uint8_t* src) {
+  uint8_t chunk[kChunk];
+  std::memcpy(chunk, src, kChunk);
+  std::memcpy(dst, chunk, kChunk);
 }
 
-inline void Copy4(uint8_t* dst, const uint8_t* src) {
-  uint32_t v;
-  std::memcpy(&v, src, 4);
-  std::memcpy(dst, &v, 4);
-}
-
-// dst[i] := dst[i - distance] for i < n, in increasing i, writing no byte beyond dst + n.
-// With distance >= 8 a chunk of 8 reads only bytes written before it; the last chunk ends
-// exactly at dst + n and rewrites bytes with the values they already hold.
-inline void CopyForward(uint8_t* dst, uint32_t distance, uint32_t n) {
-  if (distance < 8) {
+// dst[i] := dst[i - distance] for i < n, in increasing i; writes up to kCopyOverrun bytes
+// past dst + n. A chunk reads only bytes written before it when the distance is at least a
+// chunk. Most matches are short: two chunks go unconditionally.
+inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t n) {
+  uint8_t* const end = dst + n;
+  const uint8_t* src = dst - distance;
+  if (distance < kChunk) {
     if (distance == 1) {
-      std::memset(dst, dst[-1], n);
+      std::memset(dst, *src, n);
       return;
     }
-    // A pattern of period `distance` also repeats at any multiple of it: after the first
-    // few bytes, copy from the multiple that is at least 8 back.
-    const uint32_t stride = distance * ((8 + distance - 1) / distance);
-    const uint32_t head = std::min(n, stride - distance);
-    const uint8_t* const from = dst - distance;
-    for (uint32_t i = 0; i < head; ++i) dst[i] = from[i];
-    dst += head;
-    n -= head;
-    distance = stride;
+    // A pattern of period `distance` repeats at any multiple of it too: after the first
+    // bytes, copy from the multiple that is at least a chunk back.
+    const uint32_t stride = kStride[distance];
+    const uint8_t* const head_end = std::min(end, dst + (stride - distance));
+    while (dst < head_end) *dst++ = *src++;
+    src = dst - stride;
   }
-  const uint8_t* src = dst - distance;
-  if (n >= 8) {
-    uint8_t* const end = dst + n;
-    while (end - dst > 8) {
-      Copy8(dst, src);
-      dst += 8;
-      src += 8;
-    }
-    Copy8(end - 8, end - 8 - distance);
-  } else if (n >= 4) {
-    Copy4(dst, src);
-    Copy4(dst + n - 4, src + n - 4);
-  } else {
-    for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
+  CopyChunk(dst, src);
+  CopyChunk(dst + kChunk, src + kChunk);
+  dst += 2 * kChunk;
+  src += 2 * kChunk;
+  while (dst < end) {
+    CopyChunk(dst, src);
+    dst += kChunk;
+    src += kChunk;
   }
 }
 
-// Decodes while at least kFastInputMargin bytes of InputBuffer and kFastOutputMargin bytes
-// of window remain. Returns kNextCode when they no longer do, with the state stored back.
-Step FastCodes(Inflater& z, const Tree& lit, const Tree& dist) {
+// The entry of a code's symbol, following the links from its first-level entry e (which
+// consumes their bits); Op 99 for an invalid code.
+inline LookupEntry Resolve(const Tree& tree, LookupEntry e, uint64_t& bits, unsigned& count) {
+  while (e.Op > LookupEntry::kLiteral && e.Op != LookupEntry::kInvalid) {
+    bits >>= e.Bits;
+    count -= e.Bits;
+    e = tree.base[tree.sub_tables[e.Value] + (bits & Inflater::Mask(e.Op - LookupEntry::kLiteral))];
+  }
+  return e;
+}
+
+// Decodes while InputBuffer holds at least kFastInputMargin bytes; kNextCode when it no
+// longer does. The state is stored back, and a window filled by the last code is handed on
+// (as the careful loop hands it on at once). Everything the loop touches is a local: the
+// window's byte stores could alias any memory.
+Step FastCodes(Inflater& z, const Tree& lit_tree, const Tree& dist_tree) {
   DecodeContext& ctx = z.ctx;
   const uint8_t* const start = ctx.InputNext();
   const uint8_t* in = start;
   const uint8_t* const in_end = start + ctx.InputAvailable();
+  if (in_end - in < kFastInputMargin) return kNextCode;
+  const LookupEntry* const lit = lit_tree.base;
+  const uint64_t lit_mask = lit_tree.mask;
+  const LookupEntry* const dist = dist_tree.base;
+  const uint64_t dist_mask = dist_tree.mask;
+  uint8_t* const buffer = z.buffer;
   uint64_t bits = z.bits;
   unsigned count = z.count;
-  uint8_t* const window = z.window;
-  uint32_t pos = z.pos;
+  uint8_t* out = buffer + z.pos;
+  uint8_t* window_end = buffer + z.WindowEnd();
+  // The lowest byte a match may copy from: the entry's first until the window has been
+  // handed on once, then any that a distance reaches.
+  const uint8_t* limit = z.wrapped ? buffer : buffer + Inflater::kFirstPass;
   Step step = kNextCode;
 
+  // After each iteration: a full window goes on, then the input margin decides.
+  auto next = [&] {
+    if (out >= window_end) {
+      z.pos = static_cast<uint32_t>(out - buffer);
+      z.HandOn();
+      out = buffer + z.pos;
+      window_end = buffer + z.WindowEnd();
+      limit = buffer;
+    }
+    return in_end - in >= kFastInputMargin;
+  };
   auto drop = [&](unsigned n) {
     bits >>= n;
     count -= n;
   };
-  // The entry of a code, following links; nullptr for an invalid code.
-  auto decode = [&](const Tree& tree, const LookupEntry* t) -> const LookupEntry* {
-    while (t->Op > LookupEntry::kLiteral) {
-      if (t->Op == LookupEntry::kInvalid) return nullptr;
-      drop(t->Bits);
-      t = &tree.base[t->Link + (bits & Inflater::Mask(t->Op - LookupEntry::kLiteral))];
-    }
-    drop(t->Bits);
-    return t;
-  };
-
-  while (in_end - in >= kFastInputMargin && pos <= kWindowSize - kFastOutputMargin) {
+  // The entry of the next code is looked up before the refill that precedes its decoding:
+  // after a refill all 64 bits hold input, and an iteration consumes at most 48 of them, so
+  // the first-level index bits are there already and the refill only ORs the same values.
+  Refill(bits, count, in);
+  LookupEntry e = lit[bits & lit_mask];
+  do {
     Refill(bits, count, in);
-    const LookupEntry* t = &lit.base[bits & lit.mask];
-    if (t->Op == LookupEntry::kLiteral) {
-      drop(t->Bits);
-      window[pos++] = static_cast<uint8_t>(t->Value);
-      t = &lit.base[bits & lit.mask];
-      if (t->Op == LookupEntry::kLiteral) {
-        drop(t->Bits);
-        window[pos++] = static_cast<uint8_t>(t->Value);
-        continue;
+    if (e.Op == LookupEntry::kLiteral) {
+      drop(e.Bits);
+      uint8_t c = static_cast<uint8_t>(e.Value);
+      e = lit[bits & lit_mask];
+      *out++ = c;
+      if (e.Op == LookupEntry::kLiteral) {
+        drop(e.Bits);
+        c = static_cast<uint8_t>(e.Value);
+        e = lit[bits & lit_mask];
+        *out++ = c;
+        if (e.Op == LookupEntry::kLiteral) {
+          drop(e.Bits);
+          c = static_cast<uint8_t>(e.Value);
+          e = lit[bits & lit_mask];
+          *out++ = c;
+          continue;
+        }
       }
       Refill(bits, count, in);
     }
-    t = decode(lit, t);
-    if (t == nullptr) {
-      step = kBadCode;
-      break;
-    }
-    if (t->Op == LookupEntry::kLiteral) {
-      window[pos++] = static_cast<uint8_t>(t->Value);
-      continue;
-    }
-    if (t->Op == LookupEntry::kEndOfBlock) {
-      step = kBlockEnd;
-      break;
-    }
-    const uint32_t length = t->Value + static_cast<uint32_t>(bits & Inflater::Mask(t->Op));
-    drop(t->Op);
-    t = decode(dist, &dist.base[bits & dist.mask]);
-    if (t == nullptr) {
-      step = kBadCode;
-      break;
-    }
-    const uint32_t distance = t->Value + static_cast<uint32_t>(bits & Inflater::Mask(t->Op));
-    drop(t->Op);
-
-    if (distance <= pos) {
-      CopyForward(window + pos, distance, length);
-    } else if (z.wrapped) {
-      // The source begins behind the window's end (at or after pos) and may wrap to its
-      // start. Its first part lies at or after the destination: a forward move is right.
-      const uint32_t from = pos + kWindowSize - distance;
-      const uint32_t first = std::min(length, kWindowSize - from);
-      std::memmove(window + pos, window + from, first);
-      if (length > first) CopyForward(window + pos + first, distance, length - first);
+    if (e.Op >= LookupEntry::kEndOfBlock) {
+      // Rarer: a code longer than the first level, the end of the block, an invalid code.
+      e = Resolve(lit_tree, e, bits, count);
+      if (e.Op == LookupEntry::kInvalid) {
+        step = kBadCode;
+        break;
+      }
+      drop(e.Bits);
+      if (e.Op == LookupEntry::kEndOfBlock) {
+        step = kBlockEnd;
+        break;
+      }
+      if (e.Op == LookupEntry::kLiteral) {
+        *out++ = static_cast<uint8_t>(e.Value);
+        e = lit[bits & lit_mask];
+        continue;
+      }
     } else {
+      drop(e.Bits);
+    }
+    const auto length = static_cast<uint32_t>(e.Value + (bits & kLowBits[e.Op]));
+    drop(e.Op);
+
+    e = dist[bits & dist_mask];
+    if (e.Op > LookupEntry::kLiteral) {
+      e = Resolve(dist_tree, e, bits, count);
+      if (e.Op == LookupEntry::kInvalid) {
+        step = kBadCode;
+        break;
+      }
+    }
+    drop(e.Bits);
+    const auto distance = static_cast<uint32_t>(e.Value + (bits & kLowBits[e.Op]));
+    drop(e.Op);
+    if (distance > static_cast<size_t>(out - limit)) {
       step = kBadCode;
       break;
     }
-    pos += length;
-    if (pos == kWindowSize) {
-      z.pos = pos;
-      z.HandOn();
-      pos = 0;
-    }
-  }
+    // The next entry is read before the copy's stores, which the compiler must assume may
+    // reach the tables.
+    e = lit[bits & lit_mask];
+    CopyMatch(out, distance, length);
+    out += length;
+  } while (next());
 
   ctx.TakeInput(static_cast<uint32_t>(in - start));
   z.bits = bits & ((uint64_t{1} << count) - 1);
   z.count = count;
-  z.pos = pos;
+  z.pos = static_cast<uint32_t>(out - buffer);
+  if (z.pos >= z.WindowEnd()) z.HandOn();
   return step;
 }
 
