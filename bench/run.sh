@@ -1,0 +1,86 @@
+#!/bin/bash
+# One command: builds what it needs, makes the corpus and its archives once (bench/out), then
+# prints one table of our decode speed, CRC-32 speed and unzipper -t against their peers.
+# Numbers are printed, never asserted.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+out="$here/out"
+build="$repo/build/bench"
+runs=${RUNS:-3}
+
+for tool in zip unzip 7z /usr/bin/time python3; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install zip unzip p7zip-full time python3)"; exit 1; }
+done
+[ -f /usr/include/zlib.h ] && [ -f /usr/include/libdeflate.h ] ||
+  { echo "missing: zlib1g-dev libdeflate-dev (apt-get install them)"; exit 1; }
+
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIROVERO_TESTS=OFF -DRIROVERO_BENCH=ON >/dev/null
+cmake --build "$build" -j 2 --target inflate_bench unzipper >/dev/null
+
+mkdir -p "$out"
+if [ ! -f "$out/zip-9.zip" ] || [ ! -f "$out/7z-9.zip" ]; then
+  python3 "$here/make_corpus.py" "$out"
+  rm -f "$out"/*.zip
+  (cd "$out/corpus" && for level in 1 6 9; do zip -q -r -$level "../zip-$level.zip" .; done)
+  (cd "$out/corpus" && 7z a -bd -tzip -mm=Deflate -mx=9 -mmt=2 "../7z-9.zip" . >/dev/null)
+  (cd "$out/corpus/text" && zip -q -r -6 "../../small.zip" usr/include/linux)
+fi
+archives=("$out/zip-1.zip" "$out/zip-6.zip" "$out/zip-9.zip" "$out/7z-9.zip")
+
+rows=()
+while IFS= read -r line; do rows+=("$line"); done < <("$build/inflate_bench" "${archives[@]}")
+
+# Median wall time of `runs` interleaved runs of each command on an archive, and the median
+# processor time (user + system) beside it: the machine may be shared.
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+timed() { /usr/bin/time -f '%e %U %S' "$@" >/dev/null 2>"$out/time.txt" || true; tail -1 "$out/time.txt"; }
+declare -A wall cpu
+for a in "${archives[@]}"; do
+  for ((r = 0; r < runs; r++)); do
+    for tool in ours unzip 7z; do
+      case $tool in
+        ours) t=$(timed "$build/unzipper" -t "$a") ;;
+        unzip) t=$(timed unzip -tqq "$a") ;;
+        7z) t=$(timed 7z t -mmt=1 "$a") ;;
+      esac
+      read -r e u s <<<"$t"
+      wall[$a,$tool]+="$e "
+      cpu[$a,$tool]+="$(awk "BEGIN {print $u + $s}") "
+    done
+  done
+done
+med() { echo $1 | tr ' ' '\n' | median; }
+rss() { /usr/bin/time -v "$build/unzipper" -t "$1" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ {print $2}'; }
+
+{
+  echo "measure|ours|peer|peer value|ours/peer|target"
+  ratio() { awk "BEGIN {printf \"%.2fx\", $1/$2}"; }
+  for row in "${rows[@]}"; do
+    IFS='|' read -r kind a b c d e f g <<<"$row"
+    case $kind in
+      inflate)
+        # c ours, d zlib, e zlib+crc32, f libdeflate, g libdeflate+crc32 (MB/s).
+        name="inflate $(basename "$a") ($b MB; ours with CRC-32)"
+        echo "$name|$c MB/s|zlib inflate|$d MB/s|$(ratio "$c" "$d")|>= 1.5x"
+        echo "$name|$c MB/s|zlib inflate + crc32|$e MB/s|$(ratio "$c" "$e")|"
+        echo "$name|$c MB/s|libdeflate|$f MB/s|$(ratio "$c" "$f")|>= 0.7x"
+        echo "$name|$c MB/s|libdeflate + crc32|$g MB/s|$(ratio "$c" "$g")|>= 0.7x" ;;
+      crc32)
+        echo "crc32 ($a MB in 16000-byte blocks)|$b MB/s|zlib crc32|$c MB/s|$(ratio "$b" "$c")|>= 3x" ;;
+      \#*) echo "$row|||||" ;;
+    esac
+  done
+  for a in "${archives[@]}"; do
+    ours=$(med "${wall[$a,ours]}")
+    for tool in unzip 7z; do
+      theirs=$(med "${wall[$a,$tool]}")
+      case $tool in unzip) peer="unzip -t"; target="<= 0.5" ;; 7z) peer="7z t -mmt=1"; target="<= 0.8" ;; esac
+      echo "unzipper -t $(basename "$a") (wall, cpu)|$ours s (cpu $(med "${cpu[$a,ours]}"))|$peer|$theirs s (cpu $(med "${cpu[$a,$tool]}"))|$(awk "BEGIN {printf \"%.2f\", $ours/$theirs}")|$target"
+    done
+  done
+  largest=$(ls -S "${archives[@]}" | head -1)
+  echo "peak RSS unzipper -t $(basename "$largest") ($(du -m "$largest" | cut -f1) MB)|$(rss "$largest") KB||||flat"
+  echo "peak RSS unzipper -t small.zip ($(du -k "$out/small.zip" | cut -f1) KB)|$(rss "$out/small.zip") KB||||flat"
+} | column -t -s '|'
+rm -f "$out/time.txt"
