@@ -1,6 +1,26 @@
-// Inflate on any bytes (RFC 1951 streams and damaged ones).
+// Inflate on any bytes (RFC 1951 streams and damaged ones). The fast loop must write exactly
+// what the careful loop writes.
+#include "decode/inflate.h"
 #include "tests/fuzz/decoder_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return fuzz::RunDecoder(data, size, [](DecodeContext& ctx, uint8_t, int32_t) { Inflate(ctx); });
+  uint32_t crc[2] = {};
+  int32_t written[2] = {};
+  int run = 0;
+  for (InflateLoop loop : {InflateLoop::Fast, InflateLoop::Careful}) {
+    fuzz::RunDecoder(data, size, [&](DecodeContext& ctx, uint8_t, int32_t) {
+      try {
+        Inflate(ctx, loop);
+      } catch (const EBiggerThanUncompressed&) {
+      }
+      crc[run] = ctx.RunningCRC;
+      written[run] = ctx.FileBytesWritten;
+    });
+    ++run;
+  }
+  if (crc[0] != crc[1] || written[0] != written[1]) {
+    std::fprintf(stderr, "fast loop wrote %d bytes, careful loop %d\n", written[0], written[1]);
+    std::abort();
+  }
+  return 0;
 }
