@@ -29,6 +29,8 @@ constexpr uint32_t kAttrReparsePoint = 0x400;
 // Drive types, as GetDriveType reports them.
 constexpr unsigned kDriveRemovable = 2;
 constexpr unsigned kDriveFixed = 3;
+constexpr unsigned kDriveRemote = 4;
+constexpr unsigned kDriveRamDisk = 6;
 
 struct DirEntry {
   std::string name;

@@ -189,6 +189,39 @@ void TCheckListBox::ToggleByUser(int index) {
   OnClickCheck(this);
 }
 
+void TListControl::SetItems(std::vector<TListItem> items) {
+  items_ = std::move(items);
+  item_index_ = -1;
+  Changed(Aspect::State);
+}
+
+void TListControl::SetItemIndex(int index) {
+  item_index_ = index >= 0 && index < Count() ? index : -1;
+  Changed(Aspect::Selection);
+}
+
+int TListControl::IndexOf(const std::string& caption) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (Item(i).caption == caption) return i;
+  }
+  return -1;
+}
+
+void TListBox::ClickItem(int index) {
+  SelectedByUser(index);
+  OnClick(this);
+}
+
+void TListBox::DoubleClickItem(int index) {
+  SelectedByUser(index);
+  OnDblClick(this);
+}
+
+void TComboBox::PickItem(int index) {
+  SelectedByUser(index);
+  OnChange(this);
+}
+
 TTimer::~TTimer() {
   if (enabled_) {
     enabled_ = false;

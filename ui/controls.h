@@ -45,7 +45,7 @@ enum class TAlign { alNone, alTop, alBottom, alClient };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // What changed, so that a realisation updates only that.
-enum class Aspect { Bounds, Text, Visible, Enabled, Font, State };
+enum class Aspect { Bounds, Text, Visible, Enabled, Font, State, Selection };
 
 class TForm;
 
@@ -137,6 +137,11 @@ class TLabel : public TControl {
   void SetTransparent(bool on) { transparent_ = on; }
   bool WordWrap() const { return word_wrap_; }
   void SetWordWrap(bool on) { word_wrap_ = on; }
+  // "&" in the caption underlines the next letter, which then focuses FocusControl.
+  bool ShowAccelChar() const { return show_accel_char_; }
+  void SetShowAccelChar(bool on) { show_accel_char_ = on; }
+  TControl* FocusControl() const { return focus_control_; }
+  void SetFocusControl(TControl* control) { focus_control_ = control; }
 
  private:
   void FitToText();
@@ -144,6 +149,8 @@ class TLabel : public TControl {
   TAlignment alignment_ = TAlignment::taLeftJustify;
   bool transparent_ = false;
   bool word_wrap_ = false;
+  bool show_accel_char_ = false;
+  TControl* focus_control_ = nullptr;
 };
 
 // A label with a window of its own (it can take the focus order).
@@ -280,6 +287,56 @@ class TCheckListBox : public TControl {
   std::vector<bool> checked_;
   int item_height_ = 13;
   bool integral_height_ = false;
+};
+
+// The picture drawn before an item of a list (a directory tree's folders).
+enum class TListGlyph { lgNone, lgOpenFolder, lgClosedFolder };
+
+struct TListItem {
+  std::string caption;
+  int indent = 0;  // levels of a tree
+  TListGlyph glyph = TListGlyph::lgNone;
+};
+
+// What a list box and a combo box share: items and the selected one (-1: none).
+class TListControl : public TControl {
+ public:
+  explicit TListControl(TControl* parent) : TControl(parent) { tab_stop_ = true; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  const TListItem& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+  void SetItems(std::vector<TListItem> items);
+  int ItemIndex() const { return item_index_; }
+  void SetItemIndex(int index);
+  // The index of the item with this caption, -1 when there is none.
+  int IndexOf(const std::string& caption) const;
+
+ protected:
+  // The user moved the selection; the window shows it already.
+  void SelectedByUser(int index) { item_index_ = index; }
+
+ private:
+  std::vector<TListItem> items_;
+  int item_index_ = -1;
+};
+
+class TListBox : public TListControl {
+ public:
+  using TListControl::TListControl;
+  // As the user selecting an item (OnClick), and double-clicking one (OnDblClick).
+  void ClickItem(int index);
+  void DoubleClickItem(int index);
+
+  TNotifyEvent OnClick, OnDblClick;
+};
+
+// A drop-down list to pick one item from.
+class TComboBox : public TListControl {
+ public:
+  using TListControl::TListControl;
+  // As the user picking an item: OnChange runs.
+  void PickItem(int index);
+
+  TNotifyEvent OnChange;
 };
 
 // Not a window: fires OnTimer every Interval milliseconds while enabled. Created disabled.

@@ -51,8 +51,10 @@ class DialogService {
   // Returns the ModalResult of the button pressed.
   virtual int ShowMessage(const MessageRequest& request) = 0;
   virtual std::optional<std::string> OpenFile(const OpenFileRequest& request) = 0;
-  // The platform's SelectDirectory with create-and-prompt options; nullopt when cancelled.
+  // The classic directory dialog (select_dir_dialog.h) at `start`; nullopt when cancelled.
   virtual std::optional<std::string> SelectDirectory(const std::string& start) = 0;
+  // The system's dialog that connects a network drive; nothing where there is none.
+  virtual void ConnectNetworkDrive() {}
   // Lets pending window messages run (Application.ProcessMessages).
   virtual void ProcessMessages() = 0;
   virtual void SetBusyCursor(bool busy) = 0;

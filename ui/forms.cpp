@@ -1,8 +1,37 @@
 #include "ui/forms.h"
 
+#include "platform/text.h"
 #include "ui/realisation.h"
 
 namespace ui {
+
+namespace {
+
+// The letter after a single "&" (a doubled one stands for "&" itself); 0 when none.
+char AcceleratorOf(const std::string& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+bool Accelerates(const TControl& c, char key) {
+  const auto* label = dynamic_cast<const TLabel*>(&c);
+  if (label != nullptr && (!label->ShowAccelChar() || label->FocusControl() == nullptr)) {
+    return false;
+  }
+  if (label == nullptr && dynamic_cast<const TButton*>(&c) == nullptr &&
+      dynamic_cast<const TRadioButton*>(&c) == nullptr) {
+    return false;
+  }
+  const char accelerator = AcceleratorOf(c.Caption());
+  return accelerator != 0 &&
+         platform::CompareTextLocale(std::string(1, accelerator), std::string(1, key)) == 0;
+}
+
+}  // namespace
 
 TForm::TForm() : TControl(nullptr) {
   SetVisible(false);
@@ -125,6 +154,30 @@ bool TForm::KeyPress(char key, TControl*) {
   if (!key_preview_ || !OnKeyPress.Assigned()) return false;
   OnKeyPress(this, key);
   return key == 0;
+}
+
+TControl* TForm::FindAccelerated(char key, TControl* in) {
+  for (auto& child : in->Controls()) {
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (Accelerates(*child, key)) return child.get();
+    if (TControl* found = FindAccelerated(key, child.get())) return found;
+  }
+  return nullptr;
+}
+
+bool TForm::DialogChar(char key) {
+  TControl* c = FindAccelerated(key, this);
+  if (c == nullptr) return false;
+  if (auto* label = dynamic_cast<TLabel*>(c)) {
+    SetActiveControl(label->FocusControl());
+  } else if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
+    SetActiveControl(radio);
+    radio->SetChecked(true);
+  } else if (auto* button = dynamic_cast<TButton*>(c)) {
+    SetActiveControl(button);
+    button->Click();
+  }
+  return true;
 }
 
 void TApplication::SetTitle(const std::string& title) {

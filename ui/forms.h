@@ -76,6 +76,9 @@ class TForm : public TControl {
   // true when the form consumed the key (preview handler, default or cancel button).
   bool KeyDown(uint16_t key, TControl* target = nullptr);
   bool KeyPress(char key, TControl* target = nullptr);
+  // A character typed with Alt, or at a button: the control whose caption underlines it
+  // acts (a button is pressed, a radio button checked, a label focuses its FocusControl).
+  bool DialogChar(char key);
   // The realisation reports that the form became the active window.
   void Activated() { OnActivate(this); }
   // Called once by the application after construction.
@@ -89,6 +92,7 @@ class TForm : public TControl {
 
  private:
   TButton* FindButton(bool (TButton::*flag)() const, TControl* in);
+  TControl* FindAccelerated(char key, TControl* in);
   void PlaceForShowing();
 
   TBorderStyle border_style_ = TBorderStyle::bsSizeable;
@@ -102,6 +106,11 @@ class TForm : public TControl {
   bool placed_ = false;
   TControl* active_control_ = nullptr;
 };
+
+// The font of the standard dialogs (message boxes, the directory dialog).
+inline TFont DialogFont() {
+  return {"Tahoma", 13, false, false, clWindowText, kRussianCharset};
+}
 
 class TApplication {
  public:

@@ -85,9 +85,10 @@ bool FakeFileSystem::CanChangeIn(const std::string& key) const {
   return it != nodes_.end() && it->second.dir && read_only_dirs_.count(parent) == 0;
 }
 
-void FakeFileSystem::AddDrive(char letter, unsigned type, std::string label) {
+void FakeFileSystem::AddDrive(char letter, unsigned type, std::string label, bool medium) {
   const char upper = platform::AsciiUpper(std::string(1, letter))[0];
   drives_[upper] = {type, std::move(label)};
+  if (!medium) return;
   const std::string root = std::string(1, upper) + ":";
   nodes_[root] = {root, true, kAttrDirectory, now_, nullptr};
 }

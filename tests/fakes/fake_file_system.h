@@ -16,7 +16,9 @@ namespace fakes {
 class FakeFileSystem : public platform::FileSystem {
  public:
   // Setting up the machine.
-  void AddDrive(char letter, unsigned type = platform::kDriveFixed, std::string label = "");
+  // A drive without a medium has no root directory.
+  void AddDrive(char letter, unsigned type = platform::kDriveFixed, std::string label = "",
+                bool medium = true);
   // Creates the file and its missing parent directories (the drive must exist).
   void AddFile(const std::string& path, std::string content = "", uint32_t dos_time = 0);
   void AddDir(const std::string& path);

@@ -74,10 +74,12 @@ class ScriptedDialogs : public ui::DialogService {
   std::deque<std::optional<std::string>> directory_answers;  // empty: cancelled
   std::deque<std::optional<std::string>> file_answers;
   int processed = 0;
+  int network_dialogs = 0;
 
   int ShowMessage(const ui::MessageRequest& request) override;
   std::optional<std::string> OpenFile(const ui::OpenFileRequest& request) override;
   std::optional<std::string> SelectDirectory(const std::string& start) override;
+  void ConnectNetworkDrive() override { ++network_dialogs; }
   void ProcessMessages() override { ++processed; }
   void SetBusyCursor(bool) override {}
 };

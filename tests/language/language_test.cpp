@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "tests/fakes/fake_system.h"
 #include "ui/realisation.h"
+#include "ui/select_dir_dialog.h"
 
 namespace {
 
@@ -130,6 +131,40 @@ TEST_F(LanguageTest, DialogTextsFollowTheLanguage) {
   std::set<ui::StdText> roles;
   for (const auto& row : DialogTextTable) roles.insert(row.role);
   EXPECT_EQ(roles.size(), static_cast<size_t>(ui::StdText::Count));
+}
+
+TEST_F(LanguageTest, TheDirectoryDialogSpeaksTheLanguage) {
+  struct Case {
+    std::string language;
+    std::vector<std::string> texts;  // caption, labels, buttons, the question
+  };
+  for (const Case& t : {Case{"ru",
+                             {Cp("Выбор каталога"), Cp("Имя каталога:"), Cp("Каталоги:"),
+                              Cp("Файлы: (*.*)"), Cp("Диски:"), "OK", Cp("Отмена"), Cp("Сеть..."),
+                              Cp("Указанный каталог не существует. Создать его?")}},
+                        Case{"en",
+                             {"Select Directory", "Directory &Name:", "&Directories:",
+                              "&Files: (*.*)", "D&rives:", "OK", "Cancel", "Ne&twork...",
+                              "The specified directory does not exist. Create it?"}}}) {
+    SetLanguage(t.language);
+    win.files.AddDrive('C');
+    win.dialogs.messages.clear();
+    std::vector<std::string> texts;
+    ui::SetModalDriver([&texts](ui::TForm& f) {
+      auto& d = dynamic_cast<ui::TSelectDirDialog&>(f);
+      for (const ui::TControl* c : std::initializer_list<const ui::TControl*>{
+               &d, d.NameLabel, d.DirectoriesLabel, d.FilesLabel, d.DrivesLabel, d.OkButton,
+               d.CancelButton, d.NetworkButton}) {
+        texts.push_back(c->Caption());
+      }
+      d.NameEdit->TextEdited("C:\\Missing");
+      d.OkButton->Click();
+    });
+    ui::SelectDirectoryDialog("C:\\");
+    ASSERT_EQ(win.dialogs.messages.size(), 1u);
+    texts.push_back(win.dialogs.messages[0].text);
+    EXPECT_EQ(texts, t.texts);
+  }
 }
 
 }  // namespace

@@ -103,6 +103,31 @@ TEST_F(FormsTest, RadioButtonsOfOneParentExcludeEachOther) {
   EXPECT_FALSE(b->Checked());
 }
 
+TEST_F(FormsTest, UnderlinedLettersPressButtonsAndFocusLabelledControls) {
+  Dialog d;
+  d.ok->SetCaption("&Yes");
+  d.cancel->SetCaption("Fish && &Chips");
+  auto* label = new ui::TLabel(&d);
+  label->SetCaption("&Name:");
+  label->SetShowAccelChar(true);
+  label->SetFocusControl(d.memo);
+  EXPECT_TRUE(d.DialogChar('n'));
+  EXPECT_EQ(d.ActiveControl(), d.memo);
+  EXPECT_FALSE(d.DialogChar('s'));  // "&&" is an ampersand, not a mark
+  d.ShowModal();
+  d.SetModalResult(ui::mrNone);
+  EXPECT_TRUE(d.DialogChar('c'));
+  EXPECT_EQ(d.ModalResult(), ui::mrCancel);
+  EXPECT_TRUE(d.DialogChar('Y'));
+  EXPECT_EQ(d.ModalResult(), ui::mrOk);
+  EXPECT_EQ(d.clicks, 1);
+  // Without ShowAccelChar a label's "&" is only text; a disabled button does not react.
+  label->SetShowAccelChar(false);
+  d.ok->SetEnabled(false);
+  EXPECT_FALSE(d.DialogChar('n'));
+  EXPECT_FALSE(d.DialogChar('y'));
+}
+
 TEST_F(FormsTest, CentredFormsArePlacedOnFirstShow) {
   Dialog d;
   d.SetPosition(ui::TPosition::poScreenCenter);

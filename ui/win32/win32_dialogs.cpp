@@ -1,9 +1,10 @@
-// The dialog service on Win32: our own message dialog (so that its caption and buttons
-// follow the table of standard texts), the directory and open-file dialogs, pumping.
+// The dialog service on Win32: our own message dialog and directory dialog (so that their
+// captions and buttons follow the table of standard texts), the system's open-file and
+// network-drive dialogs, pumping.
 #include <windows.h>
 // windows.h first.
 #include <commdlg.h>
-#include <shlobj.h>
+#include <winnetwk.h>
 
 #include <algorithm>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ui/dialog_texts.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include "ui/select_dir_dialog.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/win32_realisation.h"
 #include "ui/win32/win32_ui.h"
@@ -96,11 +98,6 @@ SIZE MeasureWrapped(const TFont& font, const std::string& text) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-int CALLBACK StartAt(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED) SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, data);
-  return 0;
-}
-
 class Win32Dialogs : public DialogService {
  public:
   int ShowMessage(const MessageRequest& r) override {
@@ -108,7 +105,7 @@ class Win32Dialogs : public DialogService {
     form.SetBorderStyle(TBorderStyle::bsDialog);
     form.SetBorderIcons(biSystemMenu);
     form.SetPosition(TPosition::poScreenCenter);
-    form.Font() = {"Tahoma", 13, false, false, clWindowText, kRussianCharset};
+    form.Font() = DialogFont();
     form.SetCaption(CaptionOf(r));
 
     const SIZE text = MeasureWrapped(form.Font(), r.text);
@@ -178,21 +175,13 @@ class Win32Dialogs : public DialogService {
   }
 
   std::optional<std::string> SelectDirectory(const std::string& start) override {
-    const std::wstring title = Wide(GetStdText(StdText::DirCaption));
-    const std::wstring initial = Wide(start);
-    BROWSEINFOW info{};
-    info.hwndOwner = ActiveOwner();
-    info.lpszTitle = title.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-    info.lpfn = StartAt;
-    info.lParam = reinterpret_cast<LPARAM>(initial.c_str());
-    LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
-    if (chosen == nullptr) return std::nullopt;
-    wchar_t path[MAX_PATH] = {};
-    const BOOL ok = SHGetPathFromIDListW(chosen, path);
-    CoTaskMemFree(chosen);
-    if (!ok) return std::nullopt;
-    return Narrow(path);
+    return SelectDirectoryDialog(start);
+  }
+
+  // Without a network the system says so itself, or nothing.
+  void ConnectNetworkDrive() override {
+    HWND owner = GetActiveWindow();
+    WNetConnectionDialog(owner != nullptr ? owner : ActiveOwner(), RESOURCETYPE_DISK);
   }
 
   void ProcessMessages() override { Win32Forms().ProcessMessages(); }

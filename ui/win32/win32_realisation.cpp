@@ -1,10 +1,12 @@
 // Real windows for the form layer: forms and panels are windows of our own class, the
-// controls are the system's STATIC, EDIT, BUTTON, LISTBOX and progress bar windows.
-// Every text reaches them as UTF-16 converted from code page 1251.
+// controls are the system's STATIC, EDIT, BUTTON, LISTBOX, COMBOBOX and progress bar
+// windows. Every text reaches them as UTF-16 converted from code page 1251.
 #include <windows.h>
 // windows.h first.
 #include <commctrl.h>
+#include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <tuple>
@@ -21,7 +23,11 @@ namespace ui::win32 {
 namespace {
 
 constexpr wchar_t kContainerClass[] = L"RIrovEROWindow";
+constexpr wchar_t kPreviousProc[] = L"RIrovEROProc";
 constexpr int kCheckBoxSize = 13;
+constexpr int kGlyphSize = 16;
+constexpr int kIndentStep = 10;
+constexpr int kDropDownHeight = 160;
 
 TControl* ControlOf(HWND hwnd) {
   return hwnd != nullptr ? reinterpret_cast<TControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))
@@ -68,13 +74,27 @@ FormStyle StyleOf(const TForm& form) {
   return {style, ex};
 }
 
-// A bottom-line bevel is a two-pixel etched line at the bottom of its box.
+// A bottom-line bevel is a two-pixel etched line at the bottom of its box; a combo box's
+// window reaches down over its dropped-down list.
 RECT WindowBox(const TControl& c) {
   if (const auto* bevel = dynamic_cast<const TBevel*>(&c);
       bevel != nullptr && bevel->Shape() == TBevelShape::bsBottomLine) {
     return {c.Left(), c.Top() + c.Height() - 2, c.Left() + c.Width(), c.Top() + c.Height()};
   }
-  return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+  const int drop = dynamic_cast<const TComboBox*>(&c) != nullptr ? kDropDownHeight : 0;
+  return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height() + drop};
+}
+
+// Our window procedure in front of a system control's own.
+void Subclass(HWND hwnd, WNDPROC proc) {
+  SetPropW(hwnd, kPreviousProc,
+           reinterpret_cast<HANDLE>(
+               SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc))));
+}
+
+LRESULT CallPrevious(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(hwnd, kPreviousProc)), hwnd, msg, wp,
+                         lp);
 }
 
 void ReportFailure(const std::exception& failure) {
@@ -177,6 +197,9 @@ class Win32Realisation : public Realisation {
       case Aspect::State:
         UpdateState(c);
         break;
+      case Aspect::Selection:
+        if (auto* list = dynamic_cast<TListControl*>(&c)) SelectItem(*list);
+        break;
     }
   }
 
@@ -256,7 +279,7 @@ class Win32Realisation : public Realisation {
     DWORD ex = 0;
     std::wstring text = Wide(c.Caption());
     if (auto* label = dynamic_cast<TLabel*>(&c)) {
-      style |= SS_NOPREFIX;
+      style |= label->ShowAccelChar() ? 0 : SS_NOPREFIX;
       style |= label->Alignment() == TAlignment::taRightJustify ? SS_RIGHT
                : label->Alignment() == TAlignment::taCenter     ? SS_CENTER
                : label->WordWrap()                              ? SS_LEFT
@@ -288,6 +311,13 @@ class Win32Realisation : public Realisation {
       style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL |
                (list->IntegralHeight() ? 0 : LBS_NOINTEGRALHEIGHT);
       ex |= WS_EX_CLIENTEDGE;
+    } else if (dynamic_cast<TListBox*>(&c) != nullptr) {
+      cls = L"LISTBOX";
+      style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+      ex |= WS_EX_CLIENTEDGE;
+    } else if (dynamic_cast<TComboBox*>(&c) != nullptr) {
+      cls = L"COMBOBOX";
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
     } else if (dynamic_cast<TPanel*>(&c) != nullptr) {
       cls = kContainerClass;
       style |= WS_CLIPSIBLINGS;
@@ -299,11 +329,7 @@ class Win32Realisation : public Realisation {
                         r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(c, hwnd);
     if (!c.Enabled()) EnableWindow(hwnd, FALSE);
-    if (dynamic_cast<TCheckListBox*>(&c) != nullptr) {
-      SetPropW(hwnd, L"RIrovEROProc",
-               reinterpret_cast<HANDLE>(SetWindowLongPtrW(
-                   hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckListProc))));
-    }
+    if (dynamic_cast<TCheckListBox*>(&c) != nullptr) Subclass(hwnd, CheckListProc);
     UpdateState(c);
     for (auto& child : c.Controls()) CreateControl(*child, hwnd);
   }
@@ -325,12 +351,35 @@ class Win32Realisation : public Realisation {
       for (int i = 0; i < list->Count(); ++i) {
         SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(list->Item(i)).c_str()));
       }
+    } else if (auto* items = dynamic_cast<TListControl*>(&c)) {
+      FillList(*items);
     } else if (auto* form = dynamic_cast<TForm*>(&c)) {
       if (form->Visible()) {
         ShowWindow(hwnd,
                    form->WindowState() == TWindowState::wsMinimized ? SW_MINIMIZE : SW_RESTORE);
       }
     }
+  }
+
+  void FillList(TListControl& list) {
+    HWND hwnd = HandleOf(list);
+    const bool combo = dynamic_cast<TComboBox*>(&list) != nullptr;
+    SendMessageW(hwnd, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+    if (!combo) {
+      const int text = MeasureText(list.Font(), "Wy").cy;
+      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, std::max(text, kGlyphSize) + 2);
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+      SendMessageW(hwnd, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(Wide(list.Item(i).caption).c_str()));
+    }
+    SelectItem(list);
+  }
+
+  static void SelectItem(TListControl& list) {
+    const bool combo = dynamic_cast<TComboBox*>(&list) != nullptr;
+    SendMessageW(HandleOf(list), combo ? CB_SETCURSEL : LB_SETCURSEL,
+                 static_cast<WPARAM>(list.ItemIndex()), 0);
   }
 
   void ShowForm(TForm& form) {
@@ -346,7 +395,15 @@ class Win32Realisation : public Realisation {
 
   // Keys go to the form first (preview, default and cancel buttons, Tab between controls).
   static bool RouteKey(MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSCHAR) {
+      return false;
+    }
+    // Enter and Esc close an open drop-down list, not the form.
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+        dynamic_cast<TComboBox*>(ControlOf(msg.hwnd)) != nullptr &&
+        SendMessageW(msg.hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0) {
+      return false;
+    }
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     auto* form = dynamic_cast<TForm*>(ControlOf(root));
     if (form == nullptr) return false;
@@ -361,9 +418,17 @@ class Win32Realisation : public Realisation {
           if (HWND next = GetNextDlgTabItem(root, GetFocus(), back)) SetFocus(next);
           consumed = true;
         }
+      } else if (msg.message == WM_SYSCHAR) {
+        const std::string ch = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
+        consumed = form->DialogChar(ch[0]);
       } else {
         const std::string ch = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
         consumed = form->KeyPress(ch[0], target);
+        // A button takes no text: a letter there works as with Alt.
+        if (!consumed && (dynamic_cast<TButton*>(target) != nullptr ||
+                          dynamic_cast<TRadioButton*>(target) != nullptr)) {
+          consumed = form->DialogChar(ch[0]);
+        }
         // Enter and Esc that reach a one-line box would only beep.
         const auto* memo = dynamic_cast<TMemo*>(target);
         if ((ch[0] == '\r' || ch[0] == 27) && (memo == nullptr || !memo->WantReturns())) {
@@ -411,6 +476,13 @@ void OnCommand(HWND child, WORD code) {
     } else if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
       if (code == BN_CLICKED) radio->SetChecked(true);
       if (code == BN_DOUBLECLICKED) radio->DoubleClick();
+    } else if (auto* list = dynamic_cast<TListBox*>(c)) {
+      const auto index = static_cast<int>(SendMessageW(child, LB_GETCURSEL, 0, 0));
+      if (code == LBN_SELCHANGE) list->ClickItem(index);
+      if (code == LBN_DBLCLK && index >= 0) list->DoubleClickItem(index);
+    } else if (auto* combo = dynamic_cast<TComboBox*>(c);
+               combo != nullptr && code == CBN_SELCHANGE) {
+      combo->PickItem(static_cast<int>(SendMessageW(child, CB_GETCURSEL, 0, 0)));
     } else if (dynamic_cast<TEdit*>(c) != nullptr && code == EN_CHANGE) {
       std::wstring text(static_cast<size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
       text.resize(
@@ -440,9 +512,43 @@ void DrawCheckItem(const DRAWITEMSTRUCT& item) {
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
+HICON FolderIcon(bool open) {
+  const auto load = [](UINT flags) {
+    SHFILEINFOW info{};
+    SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                   SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | flags);
+    return info.hIcon;
+  };
+  static HICON closed = load(0);
+  static HICON opened = load(SHGFI_OPENICON);
+  return open ? opened : closed;
+}
+
+// An item of a list box: indented by its level, after its glyph.
+void DrawListItem(const DRAWITEMSTRUCT& item) {
+  auto* list = dynamic_cast<TListBox*>(ControlOf(item.hwndItem));
+  if (list == nullptr || item.itemID >= static_cast<UINT>(list->Count())) return;
+  const TListItem& entry = list->Item(static_cast<int>(item.itemID));
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  RECT text = item.rcItem;
+  text.left += 2 + entry.indent * kIndentStep;
+  if (entry.glyph != TListGlyph::lgNone) {
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - kGlyphSize) / 2;
+    DrawIconEx(item.hDC, text.left, top, FolderIcon(entry.glyph == TListGlyph::lgOpenFolder),
+               kGlyphSize, kGlyphSize, 0, nullptr, DI_NORMAL);
+    text.left += kGlyphSize + 4;
+  }
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const std::wstring caption = Wide(entry.caption);
+  DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* list = dynamic_cast<TCheckListBox*>(ControlOf(hwnd));
-  const auto previous = reinterpret_cast<WNDPROC>(GetPropW(hwnd, L"RIrovEROProc"));
   int toggle = -1;
   if (list != nullptr && msg == WM_LBUTTONDOWN &&
       static_cast<short>(LOWORD(lp)) < kCheckBoxSize + 2) {
@@ -451,7 +557,7 @@ LRESULT CALLBACK CheckListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   } else if (list != nullptr && msg == WM_CHAR && wp == L' ') {
     toggle = static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
   }
-  const LRESULT result = CallWindowProcW(previous, hwnd, msg, wp, lp);
+  const LRESULT result = CallPrevious(hwnd, msg, wp, lp);
   if (toggle >= 0 && toggle < list->Count()) {
     Guarded([&] { list->ToggleByUser(toggle); });
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -466,9 +572,15 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (lp != 0) OnCommand(reinterpret_cast<HWND>(lp), HIWORD(wp));
       return 0;
-    case WM_DRAWITEM:
-      DrawCheckItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      if (dynamic_cast<TCheckListBox*>(ControlOf(item.hwndItem)) != nullptr) {
+        DrawCheckItem(item);
+      } else {
+        DrawListItem(item);
+      }
       return TRUE;
+    }
     case WM_CTLCOLORSTATIC: {
       auto* label = dynamic_cast<TLabel*>(ControlOf(reinterpret_cast<HWND>(lp)));
       if (label == nullptr) break;
