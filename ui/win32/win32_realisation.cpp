@@ -85,6 +85,11 @@ RECT WindowBox(const TControl& c) {
   return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height() + drop};
 }
 
+bool IsTransparentLabel(const TControl& c) {
+  const auto* label = dynamic_cast<const TLabel*>(&c);
+  return label != nullptr && label->Transparent();
+}
+
 // Our window procedure in front of a system control's own.
 void Subclass(HWND hwnd, WNDPROC proc) {
   SetPropW(hwnd, kPreviousProc,
@@ -121,6 +126,7 @@ BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM list) {
   return TRUE;
 }
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK TransparentLabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 class Win32Realisation : public Realisation {
  public:
@@ -178,7 +184,14 @@ class Win32Realisation : public Realisation {
         } else if (!dynamic_cast<TEdit*>(&c) || Narrow(WindowText(hwnd)) != c.Text()) {
           SetWindowTextW(hwnd, Wide(c.Caption()).c_str());
         }
-        InvalidateRect(hwnd, nullptr, TRUE);
+        if (dynamic_cast<TLabel*>(&c) != nullptr) {
+          // Labels may overlap (a shadow, a row of two): the parent repaints the box and
+          // every label in it, so that no old text stays behind a transparent one.
+          const RECT box = WindowBox(c);
+          InvalidateRect(GetParent(hwnd), &box, TRUE);
+        } else {
+          InvalidateRect(hwnd, nullptr, TRUE);
+        }
         break;
       case Aspect::Visible:
         if (auto* form = dynamic_cast<TForm*>(&c); form != nullptr && c.Visible()) {
@@ -330,6 +343,7 @@ class Win32Realisation : public Realisation {
     Attach(c, hwnd);
     if (!c.Enabled()) EnableWindow(hwnd, FALSE);
     if (dynamic_cast<TCheckListBox*>(&c) != nullptr) Subclass(hwnd, CheckListProc);
+    if (IsTransparentLabel(c)) Subclass(hwnd, TransparentLabelProc);
     UpdateState(c);
     for (auto& child : c.Controls()) CreateControl(*child, hwnd);
   }
@@ -545,6 +559,24 @@ void DrawListItem(const DRAWITEMSTRUCT& item) {
   DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+// A transparent label is drawn over the controls made before it that it overlaps (a
+// title over its shadow), whatever order the system paints sibling windows in.
+LRESULT CALLBACK TransparentLabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TControl* self = ControlOf(hwnd);
+  if (msg == WM_PAINT && self != nullptr && self->Parent() != nullptr) {
+    RECT mine{};
+    GetWindowRect(hwnd, &mine);
+    for (const auto& sibling : self->Parent()->Controls()) {
+      if (sibling.get() == self) break;
+      if (sibling->Handle() == 0) continue;
+      RECT theirs{}, common{};
+      GetWindowRect(HandleOf(*sibling), &theirs);
+      if (IntersectRect(&common, &mine, &theirs)) UpdateWindow(HandleOf(*sibling));
+    }
+  }
+  return CallPrevious(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK CheckListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
