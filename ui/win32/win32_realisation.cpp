@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/realisation.h"
+#include "ui/win32/application_window.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/win32_realisation.h"
 
@@ -160,8 +161,10 @@ class Win32Realisation : public Realisation {
   void CreateWindows(TForm& form) override {
     if (form.Handle() != 0) return;
     const FormStyle s = StyleOf(form);
+    // The main form belongs to the application window, every other form to the main form.
     TForm* main = Application().MainForm();
-    HWND owner = main != nullptr && main != &form ? HandleOf(*main) : nullptr;
+    HWND owner = main != nullptr && main != &form && main->Handle() != 0 ? HandleOf(*main)
+                                                                         : ApplicationWindow();
     HWND hwnd = CreateWindowExW(s.ex_style, kContainerClass, Wide(form.Caption()).c_str(), s.style,
                                 form.Left(), form.Top(), form.Width(), form.Height(), owner,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -224,7 +227,7 @@ class Win32Realisation : public Realisation {
   }
 
   void Focus(TControl& c) override { SetFocus(HandleOf(c)); }
-  void SetTitle(std::string_view) override {}
+  void SetTitle(std::string_view title) override { SetApplicationTitle(title); }
 
   void RunModal(TForm& form) override {
     // Every other window of the program waits while the form is up.
@@ -397,6 +400,7 @@ class Win32Realisation : public Realisation {
   }
 
   void ShowForm(TForm& form) {
+    ShowApplicationWindow();
     HWND hwnd = HandleOf(form);
     ShowWindow(hwnd,
                form.WindowState() == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
@@ -649,6 +653,12 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       if (form != nullptr) Guarded([&] { form->Close(); });
       return 0;
+    case WM_SYSCOMMAND:
+      if (form != nullptr && form == Application().MainForm() && (wp & 0xFFF0) == SC_MINIMIZE) {
+        MinimizeApplication();
+        return 0;
+      }
+      break;
     case WM_WINDOWPOSCHANGED:
       if (form != nullptr && !IsIconic(hwnd)) realisation.Resized(*form, hwnd);
       break;
