@@ -14,7 +14,13 @@ e2e_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${RIROVERO_WIN32_BUILD:-$e2e_repo/build/win32}
 shots=$e2e_repo/build/screenshots
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  # The server keeps its frame buffer in a file there, for the screenshots (see shot).
+  export RIROVERO_FBDIR
+  RIROVERO_FBDIR=$(mktemp -d /tmp/rirovero-fb.XXXXXX)
+  xvfb-run -a -s "-screen 0 1024x768x24 -nocursor -fbdir $RIROVERO_FBDIR" bash "$0" "$@"
+  status=$?
+  rm -rf "$RIROVERO_FBDIR"
+  exit $status
 fi
 for program in RIrovERO.exe rmvlogex.exe rirovero_driver.exe; do
   if [[ ! -f $build/$program ]]; then
@@ -290,14 +296,18 @@ answer() {
   drive gone "$caption" 10 || fail "\"$caption\" still open after $button"
 }
 
-# shot NAME [CAPTION...]: a screenshot into build/screenshots/NAME.png, cut to the windows
-# named (all of them together), or the whole screen. Xvfb's root image leaves some of Wine's
-# windows black, so each visible window is taken on its own and laid on it, lowest first.
-shot() {
-  local name=$1 caption left top width height x0=99999 y0=99999 x1=0 y1=0 id w h x y
-  shift
-  sleep 0.3  # let the windows paint
-  local -a layers=() crop=()
+# screen_image FILE: the screen as an image. Xvfb's image of the root window shows a popup
+# that lies wholly over another window of the program as a black box, and a question over a
+# dialog stays black even in its own window's image, though the screen holds them: so the
+# frame buffer file of the Xvfb started above is read. On another display each visible window
+# is taken on its own and laid on the root's image, lowest first.
+screen_image() {
+  local frame=${RIROVERO_FBDIR:-/nonexistent}/Xvfb_screen0 id w h x y
+  if [[ -f $frame ]]; then
+    convert "xwd:$frame" "$1"
+    return
+  fi
+  local -a layers=()
   while read -r id w h x y; do
     ((w > 2 && h > 2)) || continue
     xwininfo -id "$id" -display "$DISPLAY" | grep -q IsViewable || continue
@@ -305,6 +315,17 @@ shot() {
     layers=("xwd:$work/$id.xwd" -geometry "+$x+$y" -composite "${layers[@]}")
   done < <(xwininfo -root -children -display "$DISPLAY" |
     sed -nE 's/^ +(0x[0-9a-f]+) .* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+)$/\1 \2 \3 \4 \5/p')
+  xwd -silent -root -display "$DISPLAY" | convert xwd:- "${layers[@]}" "$1"
+  rm -f "$work"/0x*.xwd
+}
+
+# shot NAME [CAPTION...]: a screenshot into build/screenshots/NAME.png, cut to the windows
+# named (all of them together), or the whole screen.
+shot() {
+  local name=$1 caption left top width height x0=99999 y0=99999 x1=0 y1=0
+  shift
+  sleep 0.3  # let the windows paint
+  local -a crop=()
   for caption in "$@"; do
     read -r left top width height < <(drive rect "$caption") || continue
     ((left < x0)) && x0=$left
@@ -315,6 +336,6 @@ shot() {
   ((x0 < 0)) && x0=0
   ((y0 < 0)) && y0=0
   if ((x1 > x0 && y1 > y0)); then crop=(-crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage); fi
-  xwd -silent -root -display "$DISPLAY" | convert xwd:- "${layers[@]}" "${crop[@]}" "png:$shots/$name.png"
-  rm -f "$work"/0x*.xwd
+  screen_image "png:$work/screen.png"
+  convert "$work/screen.png" "${crop[@]}" "png:$shots/$name.png"
 }

@@ -1,13 +1,16 @@
 #!/bin/bash
 # The installer's shell under Wine, up to the start of an installation:
-# - the main window and its texts; the exit question from Exit, Esc and the close box, No
-#   keeping the window, Yes ending the program with status 3;
+# - the main window and its texts, under the application window's title; the exit question
+#   from Exit, Esc and the close box, No keeping the window, Yes ending the program with status 3;
 # - without the payload: the error, the end with status 3, no main window;
 # - the language window on a Russian system: Russian preselected; English picked and Esc;
 # - the readme and licence buttons and F1, with both files, only the licence, or neither;
 # - the checks of the target: no base product (Russian, the directory named), an empty box, a
 #   read-only directory, qv4.dll dated 31.12.2005 (the question; No stops) and 01.01.2006 (no
-#   question), a trailing backslash.
+#   question), a trailing backslash;
+# - the directory dialog from Browse, in English and Russian: its texts, the tree opened down to
+#   a directory that lands in the box, a typed directory that does not exist (No returns to the
+#   dialog, Yes takes it and makes nothing), another drive, Cancel, Network.
 #   tests/e2e/shell_wine.sh            (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
@@ -20,6 +23,18 @@ vk_f1=112
 # still_open CAPTION WHAT: the window is still there after WHAT.
 still_open() {
   if drive wait "$1" 2; then pass "$2 keeps the window"; else fail "$2 closed the window"; fi
+}
+
+# shows NAME CAPTION TEXT: the window comes to show TEXT within a few seconds (what a posted
+# click does is not done yet when the next question reaches the window).
+shows() {
+  local i
+  for i in {1..20}; do
+    texts=$(drive texts "$2")
+    grep -qF -- "$3" <<<"$texts" && break
+    sleep 0.25
+  done
+  check "$1" "$3" "$texts"
 }
 
 # ---- The main window, and the ways out of it
@@ -35,6 +50,8 @@ if window "$main"; then
     "Install" "Exit" "Version 1.1 (Build $(date +%d.%m.%Y))"; do
     check "main window shows $t" "$t" "$texts"
   done
+  same "the application window, under the application's title, owns the main window" \
+    "RIrovERO Install" "$(drive owner "$main")"
   drive click "$main" "Exit"
   if window "Confirm"; then shot exit_question "$main"; fi
   answer "Confirm" "&No" "$confirm_text" && still_open "$main" "Exit, then No"
@@ -188,5 +205,87 @@ fi
 installer_ends 0
 same "trailing backslash: the log's paths without it" 'C:\Program Files\QV4\RIrovERO\RIrovERO.chm' \
   "$(sed -n 2p "$target/UNINST/rirovero1_0.log" | tr -d '\r')"
+
+# ---- The directory dialog
+scenario directory_dialog
+installer_folder
+mkdir -p "$drive_c/QV4Base/Sub"
+dialog="Select Directory"
+start_installer en
+if window "$main"; then
+  drive click "$main" "Browse..."
+  if window "$dialog"; then
+    shot dir_dialog "$main" "$dialog"
+    # The box's directory does not exist: the dialog opens at Program Files.
+    for t in $'Static\tDirectory &Name:' $'Static\t&Directories:' $'Static\t&Files: (*.*)' \
+      $'Static\tD&rives:' $'Button\tOK' $'Button\tCancel' $'Button\tNe&twork...' \
+      $'Edit\tC:\\Program Files' $'ListBox item\tC:\\' $'ListBox item\tProgram Files' \
+      $'ComboBox\tc:'; do
+      check "directory dialog shows $t" "$t" "$texts"
+    done
+    drive open "$dialog" 'C:\'
+    shows "the root opens" "$dialog" $'ListBox item\tQV4Base'
+    drive open "$dialog" QV4Base
+    shows "a directory opens" "$dialog" $'Edit\tC:\\QV4Base'
+    check "its subdirectory is listed" $'ListBox item\tSub' "$texts"
+    shot dir_dialog_tree "$dialog"
+    drive click "$dialog" OK
+    drive gone "$dialog" 10 || fail "directory dialog open after OK"
+    shows "the chosen directory lands in the box" "$main" $'Edit\tC:\\QV4Base'
+  fi
+
+  drive click "$main" "Browse..."
+  if window "$dialog"; then
+    check "the dialog opens at the box's directory" $'Edit\tC:\\QV4Base' "$texts"
+    drive settext "$dialog" 'C:\New Folder'
+    drive click "$dialog" OK
+    if window "Confirm"; then shot dir_question "$dialog"; fi
+    answer "Confirm" "&No" "The specified directory does not exist. Create it?" "&Yes"
+    still_open "$dialog" "No to a missing directory"
+    drive click "$dialog" OK
+    answer "Confirm" "&Yes" "The specified directory does not exist. Create it?"
+    drive gone "$dialog" 10 || fail "directory dialog open after Yes"
+    shows "a missing directory taken on Yes" "$main" $'Edit\tC:\\New Folder'
+    expect_none "the dialog makes no directory" "$drive_c/New Folder"
+  fi
+
+  drive click "$main" "Browse..."
+  if window "$dialog"; then
+    drive pick "$dialog" z:
+    shows "another drive opens at its root" "$dialog" $'Edit\tZ:\\'
+    drive click "$dialog" Cancel
+    drive gone "$dialog" 10 || fail "directory dialog open after Cancel"
+    shows "Cancel keeps the box" "$main" $'Edit\tC:\\New Folder'
+  fi
+  drive close "$main"
+  answer "Confirm" "&Yes"
+fi
+installer_ends 3
+wineserver -k
+# In Russian; a Cyrillic name reaches the box whole.
+dialog="Выбор каталога"
+start_installer ru
+answer "Language" "OK"
+if window "$main_ru"; then
+  drive click "$main_ru" "Обзор..."
+  if window "$dialog"; then
+    shot dir_dialog_ru "$main_ru" "$dialog"
+    for t in $'Static\tИмя каталога:' $'Static\tКаталоги:' $'Static\tФайлы: (*.*)' \
+      $'Static\tДиски:' $'Button\tOK' $'Button\tОтмена' $'Button\tСеть...'; do
+      check "Russian directory dialog shows $t" "$t" "$texts"
+    done
+    drive click "$dialog" "Сеть..."
+    still_open "$dialog" "Network"
+    drive settext "$dialog" 'C:\Новый каталог'
+    drive click "$dialog" OK
+    if window "Подтверждение"; then shot dir_question_ru "$dialog"; fi
+    answer "Подтверждение" "Да" "Указанный каталог не существует. Создать его?" "Нет"
+    drive gone "$dialog" 10 || fail "Russian directory dialog open after Да"
+    shows "a Cyrillic directory lands in the box" "$main_ru" $'Edit\tC:\\Новый каталог'
+  fi
+  drive close "$main_ru"
+  answer "Подтверждение" "Да"
+fi
+installer_ends 3
 
 e2e_done

@@ -3,13 +3,17 @@
 //   driver absent CAPTION [SECONDS]  no such window appears within the time (exit 0)
 //   driver gone CAPTION [SECONDS]    no such window is left within the time (exit 0)
 //   driver windows                   prints the captions of the visible top-level windows
-//   driver texts CAPTION             prints "class<TAB>text" of every visible child window
+//   driver texts CAPTION             prints "class<TAB>text" of every visible child window,
+//                                    and "class item<TAB>text" of each item of a list
 //   driver click CAPTION TEXT        presses the child button whose text is TEXT
 //   driver checked CAPTION           prints the text of every checked radio button or box
 //   driver settext CAPTION TEXT      puts TEXT into the first edit box, as if typed
+//   driver open CAPTION ITEM         double-clicks the list box item ITEM
+//   driver pick CAPTION ITEM         picks ITEM in the combo box
 //   driver key CAPTION VK            a key press (virtual key, decimal) at the focused control
 //   driver close CAPTION             the window's close box
 //   driver rect CAPTION              prints "left top width height" of the window
+//   driver owner CAPTION             prints the caption of the window's owner
 //   driver link FILE                 prints the target, arguments and working directory of
 //                                    a shell link, one per line, read through IShellLinkA
 //   driver run FILE                  starts what a shell link starts (its target with its
@@ -75,6 +79,59 @@ std::wstring ClassOf(HWND hwnd) {
   wchar_t cls[128] = {};
   GetClassNameW(hwnd, cls, 128);
   return cls;
+}
+
+bool IsList(HWND hwnd) {
+  return lstrcmpiW(ClassOf(hwnd).c_str(), L"ListBox") == 0;
+}
+
+bool IsCombo(HWND hwnd) {
+  return lstrcmpiW(ClassOf(hwnd).c_str(), L"ComboBox") == 0;
+}
+
+// Items of a list or combo box (sent as W messages: cross-process A texts arrive wide).
+std::vector<std::wstring> Items(HWND hwnd) {
+  const bool combo = IsCombo(hwnd);
+  std::vector<std::wstring> items;
+  const auto count = SendMessageW(hwnd, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t text[1024] = {};
+    const auto length = SendMessageW(hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
+    if (length < 0 || length >= 1024) continue;
+    SendMessageW(hwnd, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.emplace_back(text);
+  }
+  return items;
+}
+
+// The list (or combo) child holding ITEM, and the item's index.
+bool FindItem(HWND window, const std::wstring& item, bool combo, HWND& list, int& index) {
+  for (HWND child : Children(window)) {
+    if (combo ? !IsCombo(child) : !IsList(child)) continue;
+    const auto items = Items(child);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i] == item) {
+        list = child;
+        index = static_cast<int>(i);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A mouse double-click on the item, as the list box receives one.
+void DoubleClickItem(HWND list, int index) {
+  if (index < SendMessageW(list, LB_GETTOPINDEX, 0, 0)) {
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+  }
+  const auto first = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+  const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  const LPARAM at = MAKELPARAM(8, (index - first) * height + height / 2);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
 // The control that has the keyboard focus in the window's thread, or the window itself.
@@ -215,7 +272,12 @@ int main() {
   if (command == L"texts") {
     for (HWND child : Children(window)) {
       if (!IsWindowVisible(child)) continue;
-      std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
+      const std::string cls = Utf8(ClassOf(child));
+      std::printf("%s\t%s\n", cls.c_str(), Utf8(TextOf(child)).c_str());
+      if (!IsList(child) && !IsCombo(child)) continue;
+      for (const auto& item : Items(child)) {
+        std::printf("%s item\t%s\n", cls.c_str(), Utf8(item).c_str());
+      }
     }
     return 0;
   }
@@ -237,6 +299,28 @@ int main() {
     }
     std::fputs("no edit box\n", stderr);
     return 1;
+  }
+  if ((command == L"open" || command == L"pick") && argc > 3) {
+    const bool combo = command == L"pick";
+    HWND list = nullptr;
+    int index = 0;
+    if (!FindItem(window, argv[3], combo, list, index)) {
+      std::fprintf(stderr, "no item \"%s\"\n", Utf8(argv[3]).c_str());
+      return 1;
+    }
+    if (combo) {
+      // As a pick from the drop-down: the selection moves, the dialog is told.
+      SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+    } else {
+      DoubleClickItem(list, index);
+    }
+    return 0;
+  }
+  if (command == L"owner") {
+    std::printf("%s\n", Utf8(TextOf(GetWindow(window, GW_OWNER))).c_str());
+    return 0;
   }
   if (command == L"key" && argc > 3) {
     PressKey(window, static_cast<UINT>(_wtoi(argv[3])));
