@@ -1,5 +1,8 @@
 #include "uninstaller/uninstall_program.h"
 
+#include <algorithm>
+
+#include "language/SelectLangU.h"
 #include "platform/locale.h"
 #include "platform/system_folders.h"
 #include "platform/text.h"
@@ -32,6 +35,21 @@ std::string UnreadableLogText(const std::string& path) {
     return platform::Utf8ToCp1251("Не удается прочитать журнал удаления:\n") + path;
   }
   return "The uninstall log cannot be read:\n" + path;
+}
+
+// The log speaks the language its installation spoke, and the buttons of the boxes follow
+// it: Cyrillic letters of code page 1251 in its texts mean Russian.
+std::string LanguageOf(const std::array<std::string, 4>& header) {
+  const auto cyrillic = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0xC0 || b == 0xA8 || b == 0xB8;
+  };
+  return std::any_of(header.begin(), header.end(),
+                     [&](const std::string& text) {
+                       return std::any_of(text.begin(), text.end(), cyrillic);
+                     })
+             ? "ru"
+             : "en";
 }
 
 std::string Joined(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -78,6 +96,7 @@ int RunUninstaller(const std::vector<std::string>& args) {
     }
     return kUninstallLogUnreadable;
   }
+  SetLanguage(LanguageOf(log->header));
   const auto& [caption, question, done, incomplete] = log->header;
   if (!silent && ui::Dialogs().ShowMessage({caption, question, ui::DialogKind::Confirmation,
                                             ui::mbYes | ui::mbNo}) != ui::mrYes) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "language/SelectLangU.h"
 #include "platform/text.h"
 #include "tests/fakes/fake_system.h"
+#include "ui/dialog_texts.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ class UninstallProgram : public ::testing::Test {
                                      "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk\r\n"));
   }
 
+  void TearDown() override {
+    SetLanguage("en");
+    ResetLanguage();
+  }
+
   fakes::FakeWindows win_;
 };
 
@@ -34,11 +41,20 @@ TEST_F(UninstallProgram, AsksWithTheLogsTextsAndRemoves) {
   EXPECT_EQ(win_.dialogs.messages[0].caption, platform::Utf8ToCp1251("Удаление RI rov ERO"));
   EXPECT_EQ(win_.dialogs.messages[0].text, platform::Utf8ToCp1251("Удалить?"));
   EXPECT_EQ(win_.dialogs.messages[0].buttons, ui::mbYes | ui::mbNo);
+  EXPECT_EQ(ui::GetStdText(ui::StdText::ButtonYes), platform::Utf8ToCp1251("Да"));
   EXPECT_EQ(win_.dialogs.messages[1].text, platform::Utf8ToCp1251("Удален."));
   EXPECT_FALSE(win_.files.DirExists("C:\\QV4\\UNINST"));
   EXPECT_FALSE(win_.files.DirExists("C:\\Menu\\Programs\\RI rov ERO"));
   EXPECT_TRUE(win_.files.DirExists("C:\\Menu\\Programs"));
   EXPECT_TRUE(win_.files.FileExists("C:\\QV4\\qv4.exe"));
+}
+
+TEST_F(UninstallProgram, AnEnglishLogAsksWithEnglishButtons) {
+  win_.files.AddFile(kLog, "Uninstall|Remove?|Removed.|Left:|\r\nC:\\QV4\\RIROVERO\\a.txt\r\n");
+  win_.dialogs.answers = {ui::mrNo};
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallDeclined);
+  EXPECT_EQ(ui::GetStdText(ui::StdText::ButtonYes), "&Yes");
+  EXPECT_EQ(ui::GetStdText(ui::StdText::ButtonNo), "&No");
 }
 
 TEST_F(UninstallProgram, NoKeepsEverything) {
