@@ -55,13 +55,13 @@ fail() {
   echo "FAIL $1"
   failures=$((failures + 1))
 }
-# check NAME EXPECTED TEXT: TEXT contains EXPECTED.
+# check NAME EXPECTED TEXT: TEXT contains EXPECTED (line breaks included).
 check() {
-  if grep -qF -- "$2" <<<"$3"; then pass "$1"; else fail "$1: no \"$2\" in: $3"; fi
+  if [[ $3 == *"$2"* ]]; then pass "$1"; else fail "$1: no \"$2\" in: $3"; fi
 }
 # check_not NAME UNEXPECTED TEXT: TEXT does not contain UNEXPECTED.
 check_not() {
-  if grep -qF -- "$2" <<<"$3"; then fail "$1: \"$2\" in: $3"; else pass "$1"; fi
+  if [[ $3 == *"$2"* ]]; then fail "$1: \"$2\" in: $3"; else pass "$1"; fi
 }
 # same NAME EXPECTED ACTUAL: two texts are equal (a diff of them otherwise).
 same() {
@@ -205,14 +205,47 @@ make_payload_files() {
   printf 'core library\r\n' >"$payload_files/SYSTEM/qv4.dll"
 }
 
-# payload ZIP: the sample payload as Info-ZIP zip makes it with the password (deflated,
-# the core library stored), in the order of payload_names.
+# payload ZIP [NAME...]: the sample payload as Info-ZIP zip makes it with the password, its
+# entries deflated and the core library stored, in the order of payload_names or of the
+# NAMEs given. RIROVERO_ZIP_METHOD=-0 stores every entry.
 payload() {
+  local zip=$1 name
+  shift
+  local -a names=("$@")
+  ((${#names[@]})) || names=("${payload_names[@]}")
   make_payload_files
-  rm -f "$1"
-  (cd "$payload_files" && zip -q -P "$password" "$1" "${payload_names[@]:0:5}" &&
-    zip -q -0 -P "$password" "$1" SYSTEM/qv4.dll)
+  rm -f "$zip"
+  for name in "${names[@]}"; do
+    if [[ $name == SYSTEM/* ]]; then
+      (cd "$payload_files" && zip -q -0 -P "$password" "$zip" "$name")
+    else
+      (cd "$payload_files" && zip -q ${RIROVERO_ZIP_METHOD:-} -P "$password" "$zip" "$name")
+    fi
+  done
 }
+
+# central_record ZIP NAME: the offset of NAME's record in the archive's central directory
+# (APPNOTE 4.3.12; the end record of 4.3.16 without a comment).
+u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+central_record() {
+  local end=$(($(stat -c %s "$1") - 22)) i n
+  local count at
+  count=$(u16 "$1" $((end + 10)))
+  at=$(u32 "$1" $((end + 16)))
+  for ((i = 0; i < count; i++)); do
+    n=$(u16 "$1" $((at + 28)))
+    if [[ $(dd if="$1" bs=1 skip=$((at + 46)) count="$n" 2>/dev/null) == "$2" ]]; then
+      echo "$at"
+      return 0
+    fi
+    at=$((at + 46 + n + $(u16 "$1" $((at + 30))) + $(u16 "$1" $((at + 32)))))
+  done
+  return 1
+}
+
+# patch FILE OFFSET HEX-BYTES: bytes written over the file at OFFSET.
+patch() { printf "$(sed 's/../\\x&/g' <<<"$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null; }
 
 # installer_folder [INI-LINES...]: RIrovERO.exe and the sample payload in $app, and an
 # options file with the given lines when there are any.
@@ -256,22 +289,24 @@ start_installer() {
   installer=$!
 }
 
-# installer_ends STATUS [SECONDS]: the installer ends by itself, with exit status STATUS.
-installer_ends() {
-  local limit=$((${2:-60} * 10)) tick=0 status=0
-  while kill -0 "$installer" 2>/dev/null && ((tick < limit)); do
+# ends PID NAME STATUS [SECONDS]: the program PID ends by itself, with exit status STATUS;
+# one that does not is ended with the whole machine.
+ends() {
+  local pid=$1 name=$2 limit=$((${4:-60} * 10)) tick=0 status=0
+  while kill -0 "$pid" 2>/dev/null && ((tick < limit)); do
     sleep 0.1
     tick=$((tick + 1))
   done
-  if kill -0 "$installer" 2>/dev/null; then
-    fail "installer still running; windows: $(drive windows | tr '\n' '|')"
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$name still running; windows: $(drive windows | tr '\n' '|')"
     wineserver -k 2>/dev/null || true
-    wait "$installer" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
     return 0
   fi
-  wait "$installer" || status=$?
-  if [[ $status == "$1" ]]; then pass "installer ended with status $1"; else fail "installer ended with status $status, not $1"; fi
+  wait "$pid" || status=$?
+  if [[ $status == "$3" ]]; then pass "$name ended with status $3"; else fail "$name ended with status $status, not $3"; fi
 }
+installer_ends() { ends "$installer" installer "$@"; }
 
 # window CAPTION [SECONDS]: the window appears; its texts are in $texts.
 window() {
@@ -285,15 +320,19 @@ window() {
 }
 
 # answer CAPTION BUTTON [TEXT...]: a box CAPTION appears, shows every TEXT and the button,
-# and BUTTON is pressed; the box is gone afterwards. Its texts stay in $texts.
+# and BUTTON is pressed; the box is gone afterwards. Its texts stay in $texts. An empty
+# CAPTION names the install window.
 answer() {
   local caption=$1 button=$2 text
   shift 2
   window "$caption" || return 1
   for text in "$@"; do check "\"$caption\" shows: $text" "$text" "$texts"; done
   check "\"$caption\" has the button $button" "Button	$button" "$texts"
+  local handle
+  handle=$(drive handle "$caption")
   drive click "$caption" "$button"
-  drive gone "$caption" 10 || fail "\"$caption\" still open after $button"
+  # Gone, or another box of the same caption in its place.
+  drive gone "$caption" 10 "$handle" || fail "\"$caption\" still open after $button"
 }
 
 # screen_image FILE: the screen as an image. Xvfb's image of the root window shows a popup

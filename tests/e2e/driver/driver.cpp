@@ -1,10 +1,14 @@
 // Drives the installer's windows from another process, for the end-to-end scripts.
 //   driver wait CAPTION [SECONDS]    a visible top-level window so captioned appears (exit 0)
 //   driver absent CAPTION [SECONDS]  no such window appears within the time (exit 0)
-//   driver gone CAPTION [SECONDS]    no such window is left within the time (exit 0)
+//   driver gone CAPTION [SECONDS] [HANDLE]
+//                                    no such window (or none but another than the window
+//                                    HANDLE) is left within the time (exit 0)
+//   driver handle CAPTION            prints the window's handle
 //   driver windows                   prints the captions of the visible top-level windows
-//   driver texts CAPTION             prints "class<TAB>text" of every visible child window,
-//                                    and "class item<TAB>text" of each item of a list
+//   driver texts CAPTION             prints "class<TAB>text" of every visible child window
+//                                    ("position/maximum" of a progress bar), and
+//                                    "class item<TAB>text" of each item of a list
 //   driver click CAPTION TEXT        presses the child button whose text is TEXT
 //   driver checked CAPTION           prints the text of every checked radio button or box
 //   driver settext CAPTION TEXT      puts TEXT into the first edit box, as if typed
@@ -21,9 +25,11 @@
 //                                    with the program's exit code
 //   driver hold FILE FLAG            opens FILE without sharing, prints "held", and keeps it
 //                                    open until the file FLAG exists
+// An empty CAPTION names the visible window without a caption (the install window).
 // Arguments and output are UTF-8.
 #include <windows.h>
 // windows.h first.
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -48,7 +54,22 @@ std::wstring TextOf(HWND hwnd) {
   return buf;
 }
 
+// A visible window without a caption that holds controls (the install window).
+BOOL CALLBACK FindUncaptioned(HWND hwnd, LPARAM out) {
+  if (!IsWindowVisible(hwnd) || GetWindowTextLengthW(hwnd) > 0 ||
+      GetWindow(hwnd, GW_CHILD) == nullptr) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(out) = hwnd;
+  return FALSE;
+}
+
 HWND Find(const std::wstring& caption) {
+  if (caption.empty()) {
+    HWND found = nullptr;
+    EnumWindows(FindUncaptioned, reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
   HWND hwnd = FindWindowW(nullptr, caption.c_str());
   return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
@@ -258,8 +279,10 @@ int main() {
   if (command == L"wait") return WaitFor(caption, seconds) != nullptr ? 0 : 1;
   if (command == L"absent") return WaitFor(caption, seconds) == nullptr ? 0 : 1;
   if (command == L"gone") {
+    const auto old = argc > 4 ? reinterpret_cast<HWND>(_wtoi64(argv[4])) : nullptr;
     for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
-      if (Find(caption) == nullptr) return 0;
+      HWND hwnd = Find(caption);
+      if (hwnd == nullptr || (old != nullptr && hwnd != old)) return 0;
       Sleep(100);
     }
     return 1;
@@ -273,7 +296,12 @@ int main() {
     for (HWND child : Children(window)) {
       if (!IsWindowVisible(child)) continue;
       const std::string cls = Utf8(ClassOf(child));
-      std::printf("%s\t%s\n", cls.c_str(), Utf8(TextOf(child)).c_str());
+      std::string text = Utf8(TextOf(child));
+      if (lstrcmpiW(ClassOf(child).c_str(), PROGRESS_CLASSW) == 0) {
+        text = std::to_string(SendMessageW(child, PBM_GETPOS, 0, 0)) + "/" +
+               std::to_string(SendMessageW(child, PBM_GETRANGE, FALSE, 0));
+      }
+      std::printf("%s\t%s\n", cls.c_str(), text.c_str());
       if (!IsList(child) && !IsCombo(child)) continue;
       for (const auto& item : Items(child)) {
         std::printf("%s item\t%s\n", cls.c_str(), Utf8(item).c_str());
@@ -333,6 +361,10 @@ int main() {
   }
   if (command == L"close") {
     PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  if (command == L"handle") {
+    std::printf("%lld\n", static_cast<long long>(reinterpret_cast<intptr_t>(window)));
     return 0;
   }
   if (command == L"rect") {

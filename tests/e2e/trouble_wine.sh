@@ -1,0 +1,141 @@
+#!/bin/bash
+# Installations that meet trouble, under Wine:
+# - a target file held open without sharing by another program: the "Repeat"/"Next"
+#   question; Repeat while it is held asks again, Repeat after it is let go replaces it
+#   (status 0); Next keeps the old file and the report lists it with the advice (status 1);
+# - a damaged payload: an entry whose data is damaged in the middle of the archive is left
+#   out and reported (status 1); an entry whose directory record claims more data than the
+#   archive holds, and an archive cut short, end in the data-copy error and the abort path,
+#   which leaves the target and the system directory byte for byte as they were, including
+#   the files the run had replaced (status 2).
+#   tests/e2e/trouble_wine.sh            (runs itself under xvfb-run when there is no display)
+source "$(dirname "$0")/lib.sh"
+
+main="QV4forOOP Install"
+readme_path='C:\Program Files\QV4\RIrovERO\readme.txt'
+retry_text="Could not update the \"$readme_path\" file. It seems likely that the file is used by one of the executing applications."
+data_copy_error="Data-copy error. It seems likely that the install application is not in the administrator mode or the RIrovERO.dat file is corrupted. Installation will be terminated."
+
+readme() { echo "$target/RIrovERO/readme.txt"; }
+
+# hold FILE: another program opens FILE without sharing until `let_go`.
+hold() {
+  rm -f "$work/let_go"
+  : >"$work/held"
+  drive hold "$(winpath "$1")" "Z:${work//\//\\}\\let_go" >"$work/held" &
+  holder=$!
+  local tick=0
+  until grep -q held "$work/held" || ((tick++ > 100)); do sleep 0.1; done
+}
+let_go() {
+  touch "$work/let_go"
+  wait "$holder"
+}
+
+# An earlier version of the package in the target, an older core library in the system
+# directory: what the run replaces.
+earlier_version() {
+  mkdir -p "$target/RIrovERO"
+  printf 'earlier readme\r\n' >"$(readme)"
+  printf 'earlier help\r\n' >"$target/RIrovERO/RIrovERO.chm"
+  qv4_dll "2010-05-01 12:00"
+}
+
+# install_until_box CAPTION: Install pressed in English; the box CAPTION comes up.
+install_until_box() {
+  start_installer en
+  window "$main" && drive click "$main" "Install"
+  window "$1" 60
+}
+
+# ---- A locked file: Repeat
+scenario locked_repeat
+base_product "$target"
+earlier_version
+installer_folder
+hold "$(readme)"
+if install_until_box "Warning"; then
+  shot install_window "$main" "" "Warning"
+  status=$(drive texts "")
+  check "the install window's status line" "RI rov ERO Install: copying files..." "$status"
+  position=$(sed -n 's|^msctls_progress32\t\([0-9]*\)/125$|\1|p' <<<"$status")
+  if ((${position:-0} > 0 && ${position:-0} < 100)); then pass "progress under way: $position of 125"; else fail "progress: $status"; fi
+  answer "Warning" "Repeat" "$retry_text" "Next"
+  answer "Warning" "Repeat" "$retry_text"
+  let_go
+  same "the held file is still the old one" "earlier readme" "$(tr -d '\r' <"$(readme)")"
+  drive click "Warning" "Repeat"
+  answer "Information" "OK" "The RI rov ERO system is installed successfully."
+fi
+let_go 2>/dev/null
+installer_ends 0
+same_file "Repeat after the file was let go replaced it" "$payload_files/RIrovERO/readme.txt" "$(readme)"
+
+# ---- A locked file: Next
+scenario locked_next
+base_product "$target"
+earlier_version
+installer_folder
+hold "$(readme)"
+if install_until_box "Warning"; then
+  answer "Warning" "Next" "$retry_text"
+  if window "Information" 60; then shot install_report_problems "Information"; fi
+  answer "Information" "OK" "The RI rov ERO system is installed." \
+    "Shortcuts of the RI rov ERO system are placed in the \"RI rov ERO\" program group of the Start Menu." \
+    "Could not update the following files: 
+\"$readme_path\"." \
+    "These problems may lead to an unproper work of RI rov ERO." \
+    "We recommend to you to reload your computer and repeat the installation of the RI rov ERO system."
+fi
+installer_ends 1
+let_go
+same "Next kept the old file" "earlier readme" "$(tr -d '\r' <"$(readme)")"
+check_not "the file not placed is not in the uninstall log" "$readme_path" "$(cat "$target/UNINST/rirovero1_0.log")"
+same_file "the other files are placed" "$payload_files/RIrovERO/readme_en.txt" "$target/RIrovERO/readme_en.txt"
+
+# ---- Damaged data in the middle of the archive: that entry is left out and reported
+scenario damaged_entry
+base_product "$target"
+installer_folder
+dat=$app/RIrovERO.dat
+record=$(central_record "$dat" RIrovERO/readme.txt)
+local_header=$(u32 "$dat" $((record + 42)))
+data=$((local_header + 30 + $(u16 "$dat" $((local_header + 26))) + $(u16 "$dat" $((local_header + 28)))))
+patch "$dat" $((data + 12 + $(u32 "$dat" $((record + 20))) / 2)) 5a5a5a5a5a5a5a5a
+start_installer en
+window "$main" && drive click "$main" "Install"
+answer "Information" "OK" "The RI rov ERO system is installed." "Could not create the following files: 
+\"$readme_path\"."
+installer_ends 1
+expect_none "the damaged entry is not installed" "$(readme)"
+same_file "the entries after it are" "$payload_files/rirovero.dat" "$target/rirovero.dat"
+
+# abort_path NAME DAMAGE: on a machine with an earlier version, the stored payload, core
+# library first, damaged by DAMAGE; the data-copy error, status 2, and every file as before.
+abort_path() {
+  scenario "$1"
+  base_product "$target"
+  earlier_version
+  installer_folder
+  RIROVERO_ZIP_METHOD=-0 payload "$app/RIrovERO.dat" SYSTEM/qv4.dll "${payload_names[@]:0:5}"
+  "$2" "$app/RIrovERO.dat"
+  local target_before system_before
+  target_before=$(snapshot "$target")
+  system_before=$(snapshot "$system")
+  start_installer en
+  window "$main" && drive click "$main" "Install"
+  if window "Error" 60; then [[ $1 == truncated ]] && shot data_copy_error "$main" "Error"; fi
+  answer "Error" "OK" "$data_copy_error"
+  installer_ends 2
+  same "$1: the target byte for byte as before" "$target_before" "$(snapshot "$target")"
+  same "$1: the system directory byte for byte as before" "$system_before" "$(snapshot "$system")"
+  expect_none "$1: no Start Menu group" "$group"
+}
+# The library's record claims more data than the archive holds: the files before it,
+# qv4.dll in the system directory and the earlier readme among them, are placed first.
+claims_too_much() { patch "$1" $(($(central_record "$1" LIB/sub/rirovero.dll) + 20)) ffffff0f; }
+cut_short() { truncate -s $(($(stat -c %s "$1") * 2 / 3)) "$1"; }
+abort_path damaged_record claims_too_much
+abort_path truncated cut_short
+
+e2e_done
