@@ -80,6 +80,20 @@ std::optional<std::string> ReadName(TStream& stream, uint16_t length) {
 
 }  // namespace
 
+// The local and central headers share the run of fields from "version needed to extract" to
+// "extra field length" (APPNOTE 4.3.7 and 4.3.12); `p` points at its start.
+void TZipHeaderInfo::SetSharedFields(const uint8_t* p) {
+  Clear();
+  VersionNeeded = GetU16(p);
+  Flags = GetU16(p + 2);
+  CompressionMethod = GetU16(p + 4);
+  FileDateTime = RepairDosDateTime(GetU32(p + 6));
+  CRC32 = GetU32(p + 10);
+  CompressedSize = static_cast<int32_t>(GetU32(p + 14));
+  UncompressedSize = static_cast<int32_t>(GetU32(p + 18));
+  ExtraFieldLength = GetU16(p + 24);
+}
+
 bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
                                        const std::function<TStream*()>& next_disk) {
   const int64_t start = stream->Position();
@@ -94,16 +108,8 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
     const auto name = ReadName(*stream, GetU16(h + 28));
     if (name) {
       stream->Seek(GetU16(h + 30) + GetU16(h + 32), 1);
-      Clear();
+      SetSharedFields(h + 6);
       VersionMadeBy = GetU16(h + 4);
-      VersionNeeded = GetU16(h + 6);
-      Flags = GetU16(h + 8);
-      CompressionMethod = GetU16(h + 10);
-      FileDateTime = RepairDosDateTime(GetU32(h + 12));
-      CRC32 = GetU32(h + 16);
-      CompressedSize = static_cast<int32_t>(GetU32(h + 20));
-      UncompressedSize = static_cast<int32_t>(GetU32(h + 24));
-      ExtraFieldLength = GetU16(h + 30);
       FileCommentLength = GetU16(h + 32);
       DiskNumberStart = GetU16(h + 34);
       InternalAttributes = GetU16(h + 36);
@@ -124,16 +130,8 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
   if (stream.Read(h, kLocalHeaderSize) == kLocalHeaderSize && GetU32(h) == kLocalSignature) {
     const auto name = ReadName(stream, GetU16(h + 26));
     if (name) {
-      Clear();
+      SetSharedFields(h + 4);
       VersionMadeBy = 0;
-      VersionNeeded = GetU16(h + 4);
-      Flags = GetU16(h + 6);
-      CompressionMethod = GetU16(h + 8);
-      FileDateTime = RepairDosDateTime(GetU32(h + 10));
-      CRC32 = GetU32(h + 14);
-      CompressedSize = static_cast<int32_t>(GetU32(h + 18));
-      UncompressedSize = static_cast<int32_t>(GetU32(h + 22));
-      ExtraFieldLength = GetU16(h + 28);
       InternalAttributes = 0;
       ExternalAttributes = 0;
       SetPath(*name);

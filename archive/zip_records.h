@@ -64,6 +64,7 @@ class TZipHeaderInfo : public TObject {
 
  private:
   void SetPath(const std::string& stored_name);
+  void SetSharedFields(const uint8_t* p);
 
   std::string filename_;
   std::string directory_;
