@@ -120,27 +120,32 @@ copy_prefix() {
   done < <(find "$to/drive_c/users" -maxdepth 2 -type l -print0)
 }
 
-# scenario NAME: a fresh machine; sets WINEPREFIX, HOME, $drive_c, $system, $programs (the
-# Start Menu's Programs folder), $group (our group in it), $app (the installer's folder),
+# machine DIR: a fresh machine in DIR; sets WINEPREFIX, HOME, $drive_c, $system, $programs
+# (the Start Menu's Programs folder), $group (our group in it), $app (the installer's folder),
 # $target (the default target, C:\Program Files\QV4).
-scenario() {
-  end_scenario
-  [[ -f $pristine/.tag ]] || make_pristine
-  scenario_name=$1
-  scenario_start=$SECONDS
-  echo "---- $1"
-  local dir=$work/$1
-  mkdir -p "$dir/home" "$dir/app"
-  copy_prefix "$dir/prefix"
-  export WINEPREFIX=$dir/prefix HOME=$dir/home
+machine() {
+  [[ -n ${pristine_checked:-} ]] || make_pristine
+  pristine_checked=1
+  mkdir -p "$1/home" "$1/app"
+  copy_prefix "$1/prefix"
+  export WINEPREFIX=$1/prefix HOME=$1/home
   wineserver -p
   drive_c=$WINEPREFIX/drive_c
   system=$drive_c/windows/system32
   programs=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs)
   group=$programs/RI\ rov\ ERO
-  app=$dir/app
+  app=$1/app
   target=$drive_c/Program\ Files/QV4
   cp "$build/rmvlogex.exe" "$system/rmvlogex.exe"
+}
+
+# scenario NAME: a fresh machine for the scenario NAME.
+scenario() {
+  end_scenario
+  scenario_name=$1
+  scenario_start=$SECONDS
+  echo "---- $1"
+  machine "$work/$1"
 }
 
 end_scenario() {
