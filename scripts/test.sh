@@ -42,8 +42,9 @@ run_e2e() {
   # One pristine Wine prefix per run, made by the first script that needs it.
   rm -rf build/win32/e2e-prefix build/win32/e2e-prefix.home
   for script in tests/e2e/*.sh; do
-    [[ -e $script ]] || continue
-    step "end-to-end $(basename "$script")" bash "$script" || return 1
+    # lib.sh holds what the scripts share; each script is a step whatever the others did.
+    [[ -e $script && $script != */lib.sh ]] || continue
+    step "end-to-end $(basename "$script")" bash "$script"
   done
 }
 
