@@ -170,6 +170,20 @@ std::vector<std::pair<unsigned, unsigned>> PlainSymbols(const std::vector<uint8_
   return symbols;
 }
 
+// Literals behind the code a case is about: the fast loop runs only while its input margin
+// lies ahead, so without them a short stream would reach only the careful loop.
+std::vector<Token> WithTail(std::vector<Token> tokens) {
+  for (const Token& t : Literals(std::string(64, 'x'))) tokens.push_back(t);
+  return tokens;
+}
+// Literals before an invalid code: output that any distance up to 300 may reach, so that a
+// loop which decoded the code as a match would not be stopped by the distance check instead.
+std::vector<Token> WithLead(const std::vector<Token>& tokens) {
+  std::vector<Token> led = Literals(std::string(300, 'y'));
+  led.insert(led.end(), tokens.begin(), tokens.end());
+  return led;
+}
+
 std::vector<StatusCase> StatusCases() {
   const std::vector<uint8_t> lit = AllLiteralLengths();
   const std::vector<uint8_t> dist = AllDistanceLengths();
@@ -185,22 +199,26 @@ std::vector<StatusCase> StatusCases() {
        kInflateDataError});
   cases.push_back({"block type 3", DeflateWriter().BlockHeader(true, 3).Bytes(), kInflateBadBlock});
 
-  cases.push_back({"fixed code 286", DeflateWriter().Fixed({Token::Symbol(286)}, true).Bytes(),
+  cases.push_back({"fixed code 286",
+                   DeflateWriter().Fixed(WithTail(WithLead({Token::Symbol(286)})), true).Bytes(),
                    kInflateDataError});
-  cases.push_back({"fixed code 287", DeflateWriter().Fixed({Token::Symbol(287)}, true).Bytes(),
+  cases.push_back({"fixed code 287",
+                   DeflateWriter().Fixed(WithTail(WithLead({Token::Symbol(287)})), true).Bytes(),
                    kInflateDataError});
   cases.push_back({"fixed code with the longest distance",
                    DeflateWriter()
                        .Stored(std::vector<uint8_t>(32768, 'x'), false)
-                       .Fixed({Token::Match(258, 32768)}, true)
+                       .Fixed(WithTail({Token::Match(258, 32768)}), true)
                        .Bytes(),
                    kInflateOk});
-  cases.push_back({"a distance to the entry's first byte",
-                   DeflateWriter().Fixed({Token::Literal('a'), Token::Match(3, 1)}, true).Bytes(),
-                   kInflateOk});
-  cases.push_back({"a distance before the entry's first byte",
-                   DeflateWriter().Fixed({Token::Literal('a'), Token::Match(3, 2)}, true).Bytes(),
-                   kInflateDataError});
+  cases.push_back(
+      {"a distance to the entry's first byte",
+       DeflateWriter().Fixed(WithTail({Token::Literal('a'), Token::Match(3, 1)}), true).Bytes(),
+       kInflateOk});
+  cases.push_back(
+      {"a distance before the entry's first byte",
+       DeflateWriter().Fixed(WithTail({Token::Literal('a'), Token::Match(3, 2)}), true).Bytes(),
+       kInflateDataError});
 
   cases.push_back({"dynamic nl = 287",
                    DeflateWriter().BlockHeader(true, 2).Bits(30, 5).Bits(0, 5).Bits(0, 4).Bytes(),
@@ -212,13 +230,17 @@ std::vector<StatusCase> StatusCases() {
   std::vector<uint8_t> one_distance(30, 0);
   one_distance[2] = 1;  // distance 3
   cases.push_back({"a single distance code of length 1",
-                   DeflateWriter().Dynamic(abc_abc, lit, one_distance, true).Bytes(), kInflateOk});
+                   DeflateWriter().Dynamic(WithTail(abc_abc), lit, one_distance, true).Bytes(),
+                   kInflateOk});
   // Its code is 0; the bit 1 is the unused half.
   DeflateWriter unused_half;
   unused_half.BlockHeader(true, 2).DynamicTables(286, 30, plain, PlainSymbols(lit, one_distance));
   const std::vector<uint32_t> lit_codes = test::CanonicalCodes(lit);
-  for (unsigned symbol : {97u, 98u, 99u, 257u}) unused_half.Code(lit_codes[symbol], lit[symbol]);
+  for (const Token& t : WithLead(Literals("abc")))
+    unused_half.Code(lit_codes[t.value], lit[t.value]);
+  unused_half.Code(lit_codes[257], lit[257]);
   unused_half.Bits(1, 1);
+  for (const Token& t : WithTail({})) unused_half.Code(lit_codes[t.value], lit[t.value]);
   cases.push_back(
       {"the unused half of a single distance code", unused_half.Bytes(), kInflateDataError});
   std::vector<uint8_t> distance_gap = one_distance;
@@ -228,12 +250,13 @@ std::vector<StatusCase> StatusCases() {
                    kInflateDataError});
 
   const std::vector<uint8_t> no_distances(1, 0);
-  cases.push_back({"no distance codes, literals only",
-                   DeflateWriter().Dynamic(Literals("abc"), lit, no_distances, true).Bytes(),
-                   kInflateOk});
+  cases.push_back(
+      {"no distance codes, literals only",
+       DeflateWriter().Dynamic(WithTail(Literals("abc")), lit, no_distances, true).Bytes(),
+       kInflateOk});
   cases.push_back({"a length code without distance codes",
                    DeflateWriter()
-                       .Dynamic({Token::Literal('a'), Token::Symbol(257)}, lit, no_distances, true)
+                       .Dynamic(WithTail(WithLead({Token::Symbol(257)})), lit, no_distances, true)
                        .Bytes(),
                    kInflateDataError});
 
