@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/buffer_stream.h"
+#include "archive/reader_prompts.h"
 #include "archive/zip_records.h"
 #include "decode/decode_context.h"
 #include "decode/zip_crypto.h"
@@ -100,6 +101,9 @@ class TUnZipper {
   std::string Password;
   // Decoded bytes go nowhere: every entry is decoded and judged, and no file is made.
   bool TestOnly = false;
+  // Who answers the reader's questions and notices; nullptr: nobody (every question "no").
+  // The prompts must outlive the component or be replaced first.
+  void SetPrompts(ReaderPrompts* prompts);
 
   int UnZip();
   int Count() const;
@@ -148,6 +152,7 @@ class TUnZipper {
   std::vector<std::string> files_list_;
   bool check_disk_labels_ = true;
   int multi_mode_ = 0;
+  ReaderPrompts* prompts_;
 
   std::unique_ptr<TSortedZip> entry_list_;
   std::unique_ptr<TSortedZip> sorted_view_;  // the indexed list when SortMode is not ByNone

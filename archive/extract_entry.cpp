@@ -9,7 +9,6 @@
 #include "decode/decoders.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ class TUnZipper::EntryInput : public DecodeInput {
   explicit EntryInput(TUnZipper& zip) : zip_(zip) {}
 
   uint16_t Refill(uint8_t* buffer) override {
-    if (zip_.DoProcessMessages) ui::Dialogs().ProcessMessages();
+    if (zip_.DoProcessMessages) zip_.prompts_->ProcessMessages();
     TZipHeaderInfo& entry = zip_.current_entry_;
     const int32_t n = std::clamp<int32_t>(entry.CompressedSize, 0, DecodeContext::kBlockSize);
     entry.CompressedSize -= n;
@@ -62,9 +61,7 @@ class TUnZipper::EntryOutput : public DecodeOutput {
       zip_.OnTotalPercentDone(&zip_, Percent64(zip_.total_bytes_, zip_.bytes_done_));
     }
   }
-  void Alert(const char* text) override {
-    ui::Dialogs().ShowMessage({"Error", text, ui::DialogKind::Error, ui::mbOK});
-  }
+  void Alert(const char* text) override { zip_.prompts_->Alert("Error", text); }
 
  private:
   TUnZipper& zip_;
@@ -167,9 +164,8 @@ void TUnZipper::ExtractEntry(int index) {
       if (OnPromptForOverwrite) {
         OnPromptForOverwrite(this, overwrite, index, path);
       } else {
-        overwrite = ui::Dialogs().ShowMessage(
-                        {"File Exists Alert", "Replace existing file " + Filename(index) + "?",
-                         ui::DialogKind::Confirmation, ui::mbYes | ui::mbNo}) == ui::mrYes;
+        overwrite = prompts_->ConfirmReplace("File Exists Alert",
+                                             "Replace existing file " + Filename(index) + "?");
       }
     }
     if (!overwrite) {
@@ -227,8 +223,7 @@ void TUnZipper::Decode() {
       Inflate(ctx);
       break;
     default:
-      ui::Dialogs().ShowMessage(
-          {"Zip Error", "Unknown Compression Method", ui::DialogKind::Error, ui::mbOK});
+      prompts_->Alert("Zip Error", "Unknown Compression Method");
   }
 }
 

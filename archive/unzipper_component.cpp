@@ -1,9 +1,12 @@
 // TUnZipper's life and its destination settings.
 #include "archive/UnZipper.h"
 #include "platform/file_system.h"
-#include "ui/dialogs.h"
 
-TUnZipper::TUnZipper() {
+namespace {
+ReaderPrompts nobody_there;
+}  // namespace
+
+TUnZipper::TUnZipper() : prompts_(&nobody_there) {
   OnGetNextDisk = [this](TUnZipper* sender, int next_disk, std::string& fname) {
     DefaultGetNextDisk(sender, next_disk, fname);
   };
@@ -18,7 +21,7 @@ void TUnZipper::SetDestDir(const std::string& value) {
   if (value == "?") {
     const std::string start =
         platform::Files().DirExists(dest_dir_ + "\\") ? dest_dir_ : platform::Files().CurrentDir();
-    const auto chosen = ui::Dialogs().SelectDirectory(start);
+    const auto chosen = prompts_->ChooseDestination(start);
     if (!chosen) throw EUserCanceled("User canceled Set Desination Directory");
     dir = *chosen;
   }
@@ -28,4 +31,8 @@ void TUnZipper::SetDestDir(const std::string& value) {
 
 void TUnZipper::SetRootDir(const std::string& value) {
   root_dir_ = value.empty() || value.back() == '\\' ? value : value + "\\";
+}
+
+void TUnZipper::SetPrompts(ReaderPrompts* prompts) {
+  prompts_ = prompts != nullptr ? prompts : &nobody_there;
 }

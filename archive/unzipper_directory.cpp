@@ -7,7 +7,6 @@
 #include "archive/helpers.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -35,10 +34,10 @@ void TUnZipper::SetZipName(const std::string& value) {
   if (!value.empty() && value.back() == '?') {
     const std::string dir = DirectoryOf(value.substr(0, value.size() - 1));
     const auto chosen =
-        ui::Dialogs().OpenFile({"Open a Zip File",
-                                "Zip Files (*.ZIP)|*.zip|SFX Files (*.EXE)|*.exe|Jar Files "
-                                "(*.JAR)|*.jar|All Files (*.*)|*.*",
-                                !dir.empty() && platform::Files().DirExists(dir) ? dir : "C:\\"});
+        prompts_->ChooseArchive({"Open a Zip File",
+                                 "Zip Files (*.ZIP)|*.zip|SFX Files (*.EXE)|*.exe|Jar Files "
+                                 "(*.JAR)|*.jar|All Files (*.*)|*.*",
+                                 !dir.empty() && platform::Files().DirExists(dir) ? dir : "C:\\"});
     if (!chosen) throw EUserCanceled("User canceled setting zip file name.");
     name = *chosen;
   }
@@ -83,9 +82,9 @@ void TUnZipper::ReadZip() {
   ReleaseLists();
   bool scanned = false;
   const auto scan_or_fail = [this, &scanned] {
-    ui::Dialogs().SetBusyCursor(true);
+    prompts_->ShowBusy(true);
     const bool found = ScanLocalHeaders();
-    ui::Dialogs().SetBusyCursor(false);
+    prompts_->ShowBusy(false);
     if (!found) {
       ClearZip();
       throw EBadZipFile("Not a valid zip file!");
@@ -176,7 +175,7 @@ bool TUnZipper::ScanLocalHeaders() {
     } else {
       matched = b == kSig[0] ? 1 : 0;
       if (matched == 0 && ++idle % 10240 == 0 && DoProcessMessages) {
-        ui::Dialogs().ProcessMessages();
+        prompts_->ProcessMessages();
       }
     }
   }
@@ -224,12 +223,12 @@ TStream* TUnZipper::LoadDisk(int number) {
 
 void TUnZipper::DefaultGetNextDisk(TUnZipper*, int next_disk, std::string& fname) {
   if (MultiMode() == 1) {
-    ui::Dialogs().SetBusyCursor(false);
-    const int answer = ui::Dialogs().ShowMessage(
-        {"", "Please insert disk " + std::to_string(next_disk) + " of the multi-disk set.",
-         ui::DialogKind::Confirmation, ui::mbOK | ui::mbCancel});
-    if (answer == ui::mrCancel) fname.clear();
-    ui::Dialogs().SetBusyCursor(true);
+    prompts_->ShowBusy(false);
+    if (!prompts_->ConfirmDiskInserted("Please insert disk " + std::to_string(next_disk) +
+                                       " of the multi-disk set.")) {
+      fname.clear();
+    }
+    prompts_->ShowBusy(true);
   } else {
     const auto dot = fname.find_last_of(".\\:");
     const std::string stem =

@@ -14,6 +14,7 @@
 #include "shell/mainstu2.h"
 #include "shell/mainstu4.h"
 #include "shell/product_config.h"
+#include "shell/reader_dialogs.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ void TInstF1::SetButtons() {
 void TInstF1::CreateSecondaryWindows() {
   InstF2 = ui::Application().CreateForm<TInstF2>();
   InstF3 = ui::Application().CreateForm<TInstF3>();
+  static ReaderDialogs reader_dialogs;
+  InstF3->UnZipper1.SetPrompts(&reader_dialogs);
   InstF4 = ui::Application().CreateForm<TInstF4>();
   SetUpEnvironmentWindow();
 }

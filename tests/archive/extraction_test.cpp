@@ -8,7 +8,6 @@
 #include "archive/UnZipper.h"
 #include "tests/support/archive_file.h"
 #include "tests/support/zip_builder.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -190,43 +189,51 @@ TEST_F(Extraction, PasswordsCheckByteAndRetry) {
   }
 }
 
-// Answers every question with a fixed button and counts them.
-class FixedAnswer : public ui::DialogService {
+// Records what the reader asks and tells; answers with the choices and replies it is given.
+class RecordedPrompts : public ReaderPrompts {
  public:
-  explicit FixedAnswer(int answer) : answer_(answer) {}
-  int ShowMessage(const ui::MessageRequest& r) override {
-    asked.push_back(r.caption + "|" + r.text);
-    return answer_;
+  std::optional<std::string> ChooseArchive(const ArchiveChoice& choice) override {
+    asked.push_back("archive|" + choice.title + "|" + choice.initial_dir);
+    return choice_;
   }
-  std::optional<std::string> OpenFile(const ui::OpenFileRequest&) override { return {}; }
-  std::optional<std::string> SelectDirectory(const std::string&) override { return {}; }
-  void ProcessMessages() override {}
-  void SetBusyCursor(bool) override {}
-  std::vector<std::string> asked;
+  std::optional<std::string> ChooseDestination(const std::string& start) override {
+    asked.push_back("destination|" + start);
+    return choice_;
+  }
+  bool ConfirmReplace(const std::string& caption, const std::string& question) override {
+    asked.push_back(caption + "|" + question);
+    return replace_;
+  }
+  void Alert(const std::string& caption, const std::string& text) override {
+    asked.push_back("alert|" + caption + "|" + text);
+  }
+  void ProcessMessages() override { ++pumped; }
 
- private:
-  int answer_;
+  std::optional<std::string> choice_;
+  bool replace_ = false;
+  std::vector<std::string> asked;
+  int pumped = 0;
 };
 
 TEST_F(Extraction, OverwritePolicy) {
   const std::string bytes = ZipBuilder().Add({.name = "f.txt", .data = "new"}).Build();
-  for (int answer : {ui::mrYes, ui::mrNo}) {
+  for (bool replace : {true, false}) {
     ScratchDir scratch;
     scratch.Write("out/f.txt", "old");
-    FixedAnswer dialogs(answer);
-    ui::SetDialogs(&dialogs);
+    RecordedPrompts prompts;
+    prompts.replace_ = replace;
     TUnZipper zip;
+    zip.SetPrompts(&prompts);
     Events ev;
     Record(zip, ev);
     zip.DoAll = true;
     zip.SetDestDir(scratch.str() + "/out");
     zip.SetZipName(WriteArchive(scratch, "t.zip", bytes));
-    EXPECT_EQ(zip.UnZip(), answer == ui::mrYes ? 1 : 0);
-    ui::SetDialogs(nullptr);
-    EXPECT_EQ(dialogs.asked,
+    EXPECT_EQ(zip.UnZip(), replace ? 1 : 0);
+    EXPECT_EQ(prompts.asked,
               std::vector<std::string>{"File Exists Alert|Replace existing file f.txt?"});
-    EXPECT_EQ(scratch.Read("out/f.txt"), answer == ui::mrYes ? "new" : "old");
-    if (answer == ui::mrNo) {
+    EXPECT_EQ(scratch.Read("out/f.txt"), replace ? "new" : "old");
+    if (!replace) {
       EXPECT_EQ(ev.skipped, std::vector<std::string>{"1:f.txt"});
     }
   }
@@ -238,6 +245,47 @@ TEST_F(Extraction, OverwritePolicy) {
   never.SetZipName(Archive(bytes));
   EXPECT_EQ(never.UnZip(), 0);
   EXPECT_EQ(dir_.Read("out/f.txt"), "old");
+}
+
+// The choosers, notices and message pumping go to the caller's prompts; without any, every
+// choice is cancelled.
+TEST_F(Extraction, QuestionsAndNoticesGoToTheCallersPrompts) {
+  const std::string archive =
+      Archive(ZipBuilder()
+                  .Add({.name = "odd.bin", .data = "x", .method = 9})
+                  .Add({.name = "d.txt",
+                        .data = "hello",
+                        .method = 8,
+                        .compressed = std::string("\x01\x05\x00\xfa\xff", 5) + "hello"})
+                  .Build());
+  for (bool pump : {true, false}) {
+    SCOPED_TRACE(pump);
+    RecordedPrompts prompts;
+    TUnZipper zip;
+    zip.SetPrompts(&prompts);
+    zip.DoProcessMessages = pump;
+    zip.DoAll = true;
+    zip.OverwriteMode = Always;
+    prompts.choice_ = archive;
+    zip.SetZipName(dir_.str() + "\\?");
+    EXPECT_EQ(zip.ZipName(), archive);
+    prompts.choice_ = Dest();
+    zip.SetDestDir(dir_.str());
+    zip.SetDestDir("?");
+    EXPECT_EQ(zip.DestDir(), Dest());
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_EQ(prompts.asked,
+              (std::vector<std::string>{"archive|Open a Zip File|" + dir_.str() + "\\",
+                                        "destination|" + dir_.str(),
+                                        "alert|Zip Error|Unknown Compression Method"}));
+    EXPECT_EQ(prompts.pumped > 0, pump);
+  }
+
+  TUnZipper nobody;
+  nobody.SetDestDir(Dest());
+  EXPECT_THROW(nobody.SetDestDir("?"), EUserCanceled);
+  EXPECT_THROW(nobody.SetZipName("?"), EUserCanceled);
+  EXPECT_EQ(nobody.DestDir(), Dest());
 }
 
 TEST_F(Extraction, AbandonedEntryLeavesAnEarlierFileIntact) {

@@ -18,7 +18,7 @@
 #include "platform/file_system.h"
 #include "tools/unzipper/console_text.h"
 #include "tools/unzipper/listing.h"
-#include "tools/unzipper/terminal_dialogs.h"
+#include "tools/unzipper/terminal_prompts.h"
 
 namespace {
 
@@ -97,7 +97,9 @@ std::string Describe(TSkipReason reason) {
 }
 
 int Run(const Options& o) {
+  TerminalPrompts prompts;
   TUnZipper zip;
+  zip.SetPrompts(&prompts);
   zip.SetZipName(o.archive);
   if (o.list) {
     PrintListing(zip, std::cout);
@@ -163,8 +165,6 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return kExitUsage;
   }
-  TerminalDialogs dialogs;
-  ui::SetDialogs(&dialogs);
   try {
     return Run(options);
   } catch (const std::exception& e) {
