@@ -131,9 +131,28 @@ void TRadioButton::SetChecked(bool on) {
   Changed(Aspect::State);
 }
 
+TRadioButton* TRadioButton::CheckedInGroup() {
+  if (checked_) return this;
+  if (Parent() == nullptr) return nullptr;
+  for (auto& sibling : Parent()->Controls()) {
+    auto* radio = dynamic_cast<TRadioButton*>(sibling.get());
+    if (radio != nullptr && radio->checked_) return radio;
+  }
+  return nullptr;
+}
+
+bool TRadioButton::InGroupWith(const TControl& other) const {
+  return dynamic_cast<const TRadioButton*>(&other) != nullptr && other.Parent() == Parent();
+}
+
 void TRadioButton::DoubleClick() {
   SetChecked(true);
   OnDblClick(this);
+}
+
+void TMemo::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  Changed(Aspect::Text);
 }
 
 void TMemo::Clear() {

@@ -196,12 +196,17 @@ class TBevel : public TControl {
   TBevelShape shape_ = TBevelShape::bsFrame;
 };
 
+// The radio buttons of one parent form a group: one of them is checked, the arrow keys
+// move the choice within the group, and Tab enters the group at the checked one.
 class TRadioButton : public TControl {
  public:
   explicit TRadioButton(TControl* parent) : TControl(parent) { tab_stop_ = true; }
   bool Checked() const { return checked_; }
-  // Checking one unchecks its siblings, as in a group.
+  // Checking one unchecks its siblings.
   void SetChecked(bool on);
+  // The checked button of this one's group; nullptr when none is.
+  TRadioButton* CheckedInGroup();
+  bool InGroupWith(const TControl& other) const;
   // As the user double-clicking it: it becomes checked, then OnDblClick runs.
   void DoubleClick();
 
@@ -228,6 +233,8 @@ class TMemo : public TControl {
  public:
   explicit TMemo(TControl* parent) : TControl(parent) { tab_stop_ = true; }
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The whole text at once: a window takes it in one step, whatever the number of lines.
+  void SetLines(std::vector<std::string> lines);
   void Clear();
   void Add(const std::string& line);
   bool ReadOnly() const { return read_only_; }

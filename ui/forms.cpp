@@ -1,5 +1,7 @@
 #include "ui/forms.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "ui/realisation.h"
 
@@ -29,6 +31,21 @@ bool Accelerates(const TControl& c, char key) {
   const char accelerator = AcceleratorOf(c.Caption());
   return accelerator != 0 &&
          platform::CompareTextLocale(std::string(1, accelerator), std::string(1, key)) == 0;
+}
+
+// The controls Tab visits, in the order it visits them: the tab stops that are shown and
+// enabled, inside parents that are, in the order they were made.
+void CollectTabOrder(const TControl& in, std::vector<TControl*>& order) {
+  for (const auto& child : in.Controls()) {
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (child->TabStop()) order.push_back(child.get());
+    CollectTabOrder(*child, order);
+  }
+}
+
+bool InOneGroup(const TControl& a, const TControl& b) {
+  const auto* radio = dynamic_cast<const TRadioButton*>(&a);
+  return radio != nullptr && radio->InGroupWith(b);
 }
 
 }  // namespace
@@ -130,10 +147,19 @@ TButton* TForm::FindButton(bool (TButton::*flag)() const, TControl* in) {
   return nullptr;
 }
 
-bool TForm::KeyDown(uint16_t key, TControl* target) {
+bool TForm::KeyDown(uint16_t key, TControl* target, bool shift) {
   if (key_preview_ && OnKeyDown.Assigned()) {
     OnKeyDown(this, key);
     if (key == 0) return true;
+  }
+  if (key == kVkTab) {
+    SelectNext(target, !shift);
+    return true;
+  }
+  if (auto* radio = dynamic_cast<TRadioButton*>(target);
+      radio != nullptr && key >= kVkLeft && key <= kVkDown) {
+    SelectInGroup(*radio, key == kVkRight || key == kVkDown);
+    return true;
   }
   TButton* button = nullptr;
   if (key == kVkReturn) {
@@ -148,6 +174,48 @@ bool TForm::KeyDown(uint16_t key, TControl* target) {
   if (button == nullptr) return false;
   button->Click();
   return true;
+}
+
+// A group of radio buttons is one stop: it is entered at its checked button and left as
+// a whole.
+void TForm::SelectNext(TControl* from, bool forward) {
+  std::vector<TControl*> order;
+  CollectTabOrder(*this, order);
+  const size_t n = order.size();
+  const size_t at =
+      static_cast<size_t>(std::find(order.begin(), order.end(), from) - order.begin());
+  // From outside the order the first step lands on the first (or the last) control.
+  const size_t start = at < n ? at : forward ? n - 1 : 0;
+  for (size_t step = 1; step <= n; ++step) {
+    TControl* next = order[forward ? (start + step) % n : (start + n - step) % n];
+    if (next == from || (from != nullptr && InOneGroup(*next, *from))) continue;
+    if (auto* radio = dynamic_cast<TRadioButton*>(next)) {
+      TRadioButton* checked = radio->CheckedInGroup();
+      if (checked != nullptr && std::find(order.begin(), order.end(), checked) != order.end()) {
+        next = checked;
+      }
+    }
+    SetActiveControl(next);
+    return;
+  }
+}
+
+// The next (previous) button of the group that can take the focus, round the group's end,
+// is focused and checked.
+void TForm::SelectInGroup(TRadioButton& from, bool forward) {
+  std::vector<TRadioButton*> group;
+  for (const auto& sibling : from.Parent()->Controls()) {
+    auto* radio = dynamic_cast<TRadioButton*>(sibling.get());
+    if (radio != nullptr && ((radio->Visible() && radio->Enabled()) || radio == &from)) {
+      group.push_back(radio);
+    }
+  }
+  const size_t n = group.size();
+  const size_t at =
+      static_cast<size_t>(std::find(group.begin(), group.end(), &from) - group.begin());
+  TRadioButton* next = group[forward ? (at + 1) % n : (at + n - 1) % n];
+  SetActiveControl(next);
+  next->SetChecked(true);
 }
 
 bool TForm::KeyPress(char key, TControl*) {

@@ -24,8 +24,13 @@ enum class TWindowState { wsNormal, wsMinimized };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
+constexpr uint16_t kVkTab = 0x09;
 constexpr uint16_t kVkReturn = 0x0D;
 constexpr uint16_t kVkEscape = 0x1B;
+constexpr uint16_t kVkLeft = 0x25;
+constexpr uint16_t kVkUp = 0x26;
+constexpr uint16_t kVkRight = 0x27;
+constexpr uint16_t kVkDown = 0x28;
 constexpr uint16_t kVkF1 = 0x70;
 
 class TForm : public TControl {
@@ -43,6 +48,10 @@ class TForm : public TControl {
   void SetKeyPreview(bool on) { key_preview_ = on; }
   TWindowState WindowState() const { return window_state_; }
   void SetWindowState(TWindowState state);
+  // An unowned form's window has no owner window (the program's first question, asked
+  // before any other window is shown); every other form's window belongs to the program's.
+  bool Unowned() const { return unowned_; }
+  void SetUnowned(bool on) { unowned_ = on; }
   TSize MinSize() const { return min_size_; }
   void SetMinSize(int width, int height) { min_size_ = {width, height}; }
 
@@ -72,9 +81,11 @@ class TForm : public TControl {
   // mrCancel, the main form ends the application, another form is hidden.
   void Close();
 
-  // Keys as they arrive, with the control that has the focus (nullptr: the form itself);
-  // true when the form consumed the key (preview handler, default or cancel button).
-  bool KeyDown(uint16_t key, TControl* target = nullptr);
+  // Keys as they arrive, with the control that has the focus (nullptr: the form itself)
+  // and whether Shift is held; true when the form consumed the key: the preview handler,
+  // the default or cancel button, Tab and Shift+Tab between controls, arrow keys within a
+  // group of radio buttons.
+  bool KeyDown(uint16_t key, TControl* target = nullptr, bool shift = false);
   bool KeyPress(char key, TControl* target = nullptr);
   // A character typed with Alt, or at a button: the control whose caption underlines it
   // acts (a button is pressed, a radio button checked, a label focuses its FocusControl).
@@ -93,12 +104,15 @@ class TForm : public TControl {
  private:
   TButton* FindButton(bool (TButton::*flag)() const, TControl* in);
   TControl* FindAccelerated(char key, TControl* in);
+  void SelectNext(TControl* from, bool forward);
+  void SelectInGroup(TRadioButton& from, bool forward);
   void PlaceForShowing();
 
   TBorderStyle border_style_ = TBorderStyle::bsSizeable;
   unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
   TPosition position_ = TPosition::poDesigned;
   bool key_preview_ = false;
+  bool unowned_ = false;
   TWindowState window_state_ = TWindowState::wsNormal;
   TSize min_size_;
   int modal_result_ = mrNone;

@@ -1,6 +1,7 @@
-// Real windows for the form layer: forms and panels are windows of our own class, the
-// controls are the system's STATIC, EDIT, BUTTON, LISTBOX, COMBOBOX and progress bar
-// windows. Every text reaches them as UTF-16 converted from code page 1251.
+// Real windows for the form layer: forms and panels are windows of our own class, a
+// read-only memo our text view (text_view.h), the other controls the system's STATIC, EDIT,
+// BUTTON, LISTBOX, COMBOBOX and progress bar windows. Every text reaches them as UTF-16
+// converted from code page 1251.
 #include <windows.h>
 // windows.h first.
 #include <commctrl.h>
@@ -16,6 +17,7 @@
 #include "ui/forms.h"
 #include "ui/realisation.h"
 #include "ui/win32/application_window.h"
+#include "ui/win32/text_view.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/win32_realisation.h"
 
@@ -163,8 +165,9 @@ class Win32Realisation : public Realisation {
     const FormStyle s = StyleOf(form);
     // The main form belongs to the application window, every other form to the main form.
     TForm* main = Application().MainForm();
-    HWND owner = main != nullptr && main != &form && main->Handle() != 0 ? HandleOf(*main)
-                                                                         : ApplicationWindow();
+    HWND owner = form.Unowned()                                            ? nullptr
+                 : main != nullptr && main != &form && main->Handle() != 0 ? HandleOf(*main)
+                                                                           : ApplicationWindow();
     HWND hwnd = CreateWindowExW(s.ex_style, kContainerClass, Wide(form.Caption()).c_str(), s.style,
                                 form.Left(), form.Top(), form.Width(), form.Height(), owner,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -306,7 +309,13 @@ class Win32Realisation : public Realisation {
       cls = L"EDIT";
       style |= ES_AUTOHSCROLL;
       ex |= WS_EX_CLIENTEDGE;
-    } else if (auto* memo = dynamic_cast<TMemo*>(&c)) {
+    } else if (auto* memo = dynamic_cast<TMemo*>(&c);
+               memo != nullptr && memo->ReadOnly() && memo->WordWrap()) {
+      cls = kTextViewClass;
+      style |= memo->VerticalScrollBar() ? WS_VSCROLL : 0;
+      ex |= WS_EX_CLIENTEDGE;
+      text = Wide(memo->JoinedText());
+    } else if (memo != nullptr) {
       cls = L"EDIT";
       style |= ES_MULTILINE | ES_AUTOVSCROLL | (memo->ReadOnly() ? ES_READONLY : 0) |
                (memo->VerticalScrollBar() ? WS_VSCROLL : 0) |
@@ -430,12 +439,7 @@ class Win32Realisation : public Realisation {
     Guarded([&] {
       if (msg.message == WM_KEYDOWN) {
         const auto key = static_cast<uint16_t>(msg.wParam);
-        consumed = form->KeyDown(key, target);
-        if (!consumed && key == VK_TAB) {
-          const bool back = GetKeyState(VK_SHIFT) < 0;
-          if (HWND next = GetNextDlgTabItem(root, GetFocus(), back)) SetFocus(next);
-          consumed = true;
-        }
+        consumed = form->KeyDown(key, target, GetKeyState(VK_SHIFT) < 0);
       } else if (msg.message == WM_SYSCHAR) {
         const std::string ch = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
         consumed = form->DialogChar(ch[0]);
@@ -686,6 +690,7 @@ Realisation& Win32Forms() {
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
     wc.lpszClassName = kContainerClass;
+    RegisterTextView();
     return RegisterClassExW(&wc) != 0;
   }();
   (void)registered;

@@ -10,11 +10,16 @@
 //                                    ("position/maximum" of a progress bar), and
 //                                    "class item<TAB>text" of each item of a list
 //   driver click CAPTION TEXT        presses the child button whose text is TEXT
+//   driver timeclick CAPTION TEXT WINDOW [SECONDS]
+//                                    presses the button TEXT and prints the milliseconds
+//                                    until the window WINDOW is up and answering (exit 1
+//                                    when it is not within SECONDS, 60 by default)
 //   driver checked CAPTION           prints the text of every checked radio button or box
 //   driver settext CAPTION TEXT      puts TEXT into the first edit box, as if typed
 //   driver open CAPTION ITEM         double-clicks the list box item ITEM
 //   driver pick CAPTION ITEM         picks ITEM in the combo box
 //   driver key CAPTION VK            a key press (virtual key, decimal) at the focused control
+//   driver alt CAPTION VK            the same key pressed with Alt held
 //   driver close CAPTION             the window's close box
 //   driver rect CAPTION              prints "left top width height" of the window
 //   driver owner CAPTION             prints the caption of the window's owner
@@ -166,12 +171,44 @@ HWND FocusOf(HWND window) {
   return window;
 }
 
-// A key as the keyboard sends it; the target's TranslateMessage makes the character.
-void PressKey(HWND window, UINT vk) {
+// A key as the keyboard sends it; the target's TranslateMessage makes the character. With
+// Alt held the messages are the system ones and carry the context bit.
+void PressKey(HWND window, UINT vk, bool alt) {
   HWND target = FocusOf(window);
   const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-  PostMessageW(target, WM_KEYDOWN, vk, scan | 1);
-  PostMessageW(target, WM_KEYUP, vk, scan | 1 | (1L << 30) | (1L << 31));
+  const LPARAM context = alt ? 1L << 29 : 0;
+  PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | context | 1);
+  PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk,
+               scan | context | 1 | (1L << 30) | (1L << 31));
+}
+
+HWND ChildWithText(HWND window, const std::wstring& text) {
+  for (HWND child : Children(window)) {
+    if (TextOf(child) == text) return child;
+  }
+  std::fprintf(stderr, "no button \"%s\"\n", Utf8(text).c_str());
+  return nullptr;
+}
+
+// The time from pressing the button to the window being up and answering its messages.
+int TimeClick(HWND window, const std::wstring& button_text, const std::wstring& caption,
+              double seconds) {
+  HWND button = ChildWithText(window, button_text);
+  if (button == nullptr) return 1;
+  const DWORD start = GetTickCount();
+  PostMessageW(button, BM_CLICK, 0, 0);
+  while (GetTickCount() - start < seconds * 1000) {
+    DWORD_PTR answer = 0;
+    HWND shown = Find(caption);
+    if (shown != nullptr &&
+        SendMessageTimeoutW(shown, WM_NULL, 0, 0, SMTO_BLOCK, 100, &answer) != 0) {
+      std::printf("%lu\n", GetTickCount() - start);
+      return 0;
+    }
+    Sleep(5);
+  }
+  std::fprintf(stderr, "no window \"%s\" within %g s\n", Utf8(caption).c_str(), seconds);
+  return 1;
 }
 
 std::string FromAnsi(const char* text) {
@@ -350,8 +387,8 @@ int main() {
     std::printf("%s\n", Utf8(TextOf(GetWindow(window, GW_OWNER))).c_str());
     return 0;
   }
-  if (command == L"key" && argc > 3) {
-    PressKey(window, static_cast<UINT>(_wtoi(argv[3])));
+  if ((command == L"key" || command == L"alt") && argc > 3) {
+    PressKey(window, static_cast<UINT>(_wtoi(argv[3])), command == L"alt");
     return 0;
   }
   if (command == L"redraw") {
@@ -374,14 +411,13 @@ int main() {
     return 0;
   }
   if (command == L"click" && argc > 3) {
-    for (HWND child : Children(window)) {
-      if (TextOf(child) == argv[3]) {
-        PostMessageW(child, BM_CLICK, 0, 0);
-        return 0;
-      }
-    }
-    std::fprintf(stderr, "no button \"%s\"\n", Utf8(argv[3]).c_str());
-    return 1;
+    HWND button = ChildWithText(window, argv[3]);
+    if (button == nullptr) return 1;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (command == L"timeclick" && argc > 4) {
+    return TimeClick(window, argv[3], argv[4], argc > 5 ? _wtof(argv[5]) : 60.0);
   }
   return 2;
 }
