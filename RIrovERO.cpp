@@ -5,7 +5,7 @@
 #include <objbase.h>
 
 #include "engine/install_outcome.h"
-#include "shell/mainstu1.h"
+#include "shell/main_window.h"
 #include "ui/forms.h"
 #include "ui/win32/win32_ui.h"
 
@@ -20,7 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   ui::Application().SetExeName(path);
-  ui::Application().CreateForm<TInstF1>();
+  ui::Application().CreateForm<MainWindow>();
   ui::Application().Run();
   ui::Application().DestroyForms();
   CoUninitialize();

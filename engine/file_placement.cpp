@@ -70,9 +70,10 @@ bool TInstF3::IsCoreDll(const std::string& path) {
 
 bool TInstF3::MayReplace(const std::string& entry) const {
   const TProductConfig& c = ProductConfig;
-  return std::none_of(
-      c.ProtectedFiles.begin(), c.ProtectedFiles.begin() + c.ProtectedCount,
-      [&](const std::string& name) { return platform::CompareTextLocale(name, entry) == 0; });
+  const auto protected_files = InForce(c.ProtectedFiles, c.ProtectedCount);
+  return std::none_of(protected_files.begin(), protected_files.end(), [&](const std::string& name) {
+    return platform::CompareTextLocale(name, entry) == 0;
+  });
 }
 
 std::string TInstF3::TargetOf(const std::string& entry) const {
@@ -96,22 +97,9 @@ void TInstF3::PlaceFile(const std::string& entry) {
     const auto incoming = fs.DosDateTime(staged);
     if (!existing || !incoming || *incoming <= *existing) return;
   }
-  MakeTargetDir(DirectoryOf(target));
+  // The journal notes every directory made, so that the abort path removes it again.
+  journal_.ForceDirectories(DirectoryOf(target));
   PlaceInto(entry, staged, target);
-}
-
-void TInstF3::MakeTargetDir(const std::string& dir) {
-  TProductConfig& c = ProductConfig;
-  if (platform::Files().DirExists(dir)) return;
-  journal_.ForceDirectories(dir);
-  const std::string upper = platform::AsciiUpper(dir);
-  const auto end = c.CreateDirs.begin() + c.CreateDirCount;
-  const bool recorded = std::any_of(c.CreateDirs.begin(), end, [&](const std::string& d) {
-    return platform::AsciiUpper(d) == upper;
-  });
-  if (!recorded && c.CreateDirCount < static_cast<int32_t>(c.CreateDirs.size())) {
-    c.CreateDirs[c.CreateDirCount++] = upper;
-  }
 }
 
 void TInstF3::PlaceInto(const std::string& entry, const std::string& staged,

@@ -38,8 +38,7 @@ void TInstF3::FinishInstall() {
   const TProductConfig& c = ProductConfig;
   if (!c.SelfCopyName.empty()) PlaceFile(c.SelfCopyName);
   Label1->SetCaption(c.InstallCaption + c.StatusShortcuts);
-  for (int32_t i = 0; i < c.FileExtCount; ++i) {
-    const TFileExt& e = c.FileExts[i];
+  for (const TFileExt& e : c.FileExts) {
     RegisterFileExt(e.Ext, e.ProgDir, e.ProgName, e.TypeName, e.IconIndex);
   }
   CreateShortcuts();
@@ -68,7 +67,7 @@ std::string TInstF3::ComposeReport() const {
   const std::string& genitive = c.ProductNounGenitive;
   const std::string& name = c.ProductName;
   const std::string placed =
-      c.LinkCount > 0 && c.OptStartMenu
+      !c.Links.empty() && c.OptStartMenu
           ? platform::Format(c.MsgShortcutsPlaced, {genitive, name, GroupName()})
           : std::string();
   const std::string not_updated = ListMessage(FilesNotUpdated, c.MsgFilesNotUpdated);

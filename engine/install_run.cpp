@@ -32,7 +32,7 @@ void TInstF3::FormShow(ui::TObject*) {
   UnZipper1.Password = c.ArchivePassword;
   UnZipper1.SetDestDir(StagingDir());
   ProgressBar1->SetPosition(0);
-  ProgressBar1->SetRange(0, c.VolumeCount * 100 + c.LinkCount * 5);
+  ProgressBar1->SetRange(0, c.VolumeCount * 100 + static_cast<int>(c.Links.size()) * 5);
   FilesNotUpdated.clear();
   FilesNotCreated.clear();
   ShortcutsNotCreated.clear();
@@ -43,7 +43,9 @@ void TInstF3::FormShow(ui::TObject*) {
   const bool ready = PrepareDirectories();
   LogLines = {c.UninstallCaption + "|" + c.UninstallQuestion + "|" + c.UninstallDone + "|" +
               c.UninstallIncomplete + "|"};
-  for (int32_t i = 0; i < c.LogDirCount; ++i) LogLines.push_back(SubstInstallDir(c.LogDirs[i]));
+  for (const std::string& line : InForce(c.LogDirs, c.LogDirCount)) {
+    LogLines.push_back(SubstInstallDir(line));
+  }
   Finished = false;
 
   if (ready) ExtractVolumes();
@@ -56,22 +58,21 @@ void TInstF3::PrepareConfiguration() {
   SubstInstallDirIn(c.SetupRunDir);
   c.SetupParams = platform::TrimText(SubstStartDir(SubstInstallDir(c.SetupParams)));
   c.SetupRunParams = c.SetupParams.empty() ? SubstInstallDir(c.SetupRunParams) : c.SetupParams;
-  for (int32_t i = 0; i < c.CreateDirCount; ++i) SubstInstallDirIn(c.CreateDirs[i]);
-  for (int32_t i = 0; i < c.LinkCount; ++i) {
-    TLink& link = c.Links[i];
+  for (std::string& dir : c.CreateDirs) SubstInstallDirIn(dir);
+  for (TLink& link : c.Links) {
     SubstInstallDirIn(link.Target);
     SubstInstallDirIn(link.Params);
     SubstInstallDirIn(link.WorkDir);
     SubstInstallDirIn(link.LinkDir);
   }
-  for (int32_t i = 0; i < c.FileExtCount; ++i) SubstInstallDirIn(c.FileExts[i].ProgDir);
+  for (TFileExt& association : c.FileExts) SubstInstallDirIn(association.ProgDir);
 }
 
 bool TInstF3::PrepareDirectories() {
   const TProductConfig& c = ProductConfig;
   platform::FileSystem& fs = platform::Files();
   // A directory that cannot be made here fails the placements below it, which report it.
-  for (int32_t i = 0; i < c.CreateDirCount; ++i) journal_.ForceDirectories(c.CreateDirs[i]);
+  for (const std::string& dir : c.CreateDirs) journal_.ForceDirectories(dir);
   for (const std::string& dir : {c.InstallDir + "\\UNINST", StagingDir()}) {
     if (!fs.DirExists(dir) && !journal_.MakeDir(dir)) return false;
   }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "archive/UnZipper.h"
+#include "config/product_config.h"
 #include "engine/install_journal.h"
-#include "shell/product_config.h"
 #include "ui/forms.h"
 
 class TInstF3 : public ui::TForm {
@@ -69,7 +69,6 @@ class TInstF3 : public ui::TForm {
   void ExtractVolumes();
   std::string TargetOf(const std::string& entry) const;
   void PlaceInto(const std::string& entry, const std::string& staged, const std::string& target);
-  void MakeTargetDir(const std::string& dir);
   // Keeps an existing target aside, asking Retry/Ignore while it is locked; false on Ignore.
   bool MoveAsideOrAsk(const std::string& target);
   void CreateLink(const TLink& link);

@@ -1,7 +1,7 @@
 #include "engine/placeholders.h"
 
+#include "config/product_config.h"
 #include "platform/text.h"
-#include "shell/product_config.h"
 
 std::string ReplaceMacro(std::string_view text, std::string_view macro, std::string_view value) {
   const std::string upper_text = platform::AsciiUpper(text);

@@ -46,8 +46,7 @@ void TInstF3::CreateShortcuts() {
       GroupError = platform::Format(c.MsgGroupFailed + "\r\n", {GroupName()});
     }
   }
-  for (int32_t i = 0; i < c.LinkCount; ++i) {
-    const TLink& link = c.Links[i];
+  for (const TLink& link : c.Links) {
     if (!c.OptDesktop && platform::CompareTextLocale(link.LinkDir, c.DesktopDir) == 0) continue;
     if (!c.OptStartMenu && ContainsText(link.LinkDir, c.ProgramsMenuDir)) continue;
     CreateLink(link);

@@ -1,5 +1,8 @@
-#include "language/QV4LocaleS.h"
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
+
+#include "config/bilingual.h"
+#include "language/dialog_text_table.h"
+#include "language/language_window.h"
 #include "platform/locale.h"
 #include "platform/text.h"
 
@@ -20,10 +23,10 @@ std::string SystemLanguage() {
 }
 
 std::string ChooseLanguage() {
-  TSelLangForm form;
-  form.DoCreate();
-  form.ShowModal();
-  return form.RadioButton1->Checked() ? "en" : "ru";
+  LanguageWindow window;
+  window.DoCreate();
+  window.ShowModal();
+  return window.english_button_->Checked() ? "en" : "ru";
 }
 
 void SetLanguage(const std::string& code) {
@@ -34,11 +37,11 @@ void SetLanguage(const std::string& code) {
 }
 
 std::string PickText(std::string_view ru, std::string_view en) {
-  return std::string(current_language == "ru" ? ru : en);
+  return Bilingual(current_language)(ru, en);
 }
 
 std::string PickUtf8(std::string_view ru_utf8, std::string_view en) {
-  return current_language == "ru" ? platform::Utf8ToCp1251(ru_utf8) : std::string(en);
+  return Bilingual(current_language).Utf8(ru_utf8, en);
 }
 
 void ResetLanguage() {

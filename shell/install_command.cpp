@@ -1,15 +1,16 @@
 // The directory choice and the install command: the target is checked step by step, each
 // failing step with its own message, before the install window opens.
+#include <algorithm>
 #include <exception>
 
+#include "config/product_config.h"
 #include "engine/mainstu3.h"
 #include "platform/dos_time.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "shell/mainstu1.h"
-#include "shell/mainstu4.h"
-#include "shell/product_config.h"
+#include "shell/environment_window.h"
+#include "shell/main_window.h"
 
 namespace {
 
@@ -34,20 +35,20 @@ std::string WithInstallDir(std::string text, const std::string& dir) {
 
 }  // namespace
 
-void TInstF1::Button1Click(ui::TObject*) {
-  std::string start = Edit1->Text();
+void MainWindow::OnBrowseClick(ui::TObject*) {
+  std::string start = directory_edit_->Text();
   if (!platform::Files().DirExists(start)) start = ProductConfig.ProgramFilesDir;
-  if (const auto chosen = ui::Dialogs().SelectDirectory(start)) Edit1->SetText(*chosen);
+  if (const auto chosen = ui::Dialogs().SelectDirectory(start)) directory_edit_->SetText(*chosen);
 }
 
-void TInstF1::Button4Click(ui::TObject*) {
+void MainWindow::OnInstallClick(ui::TObject*) {
   TProductConfig& c = ProductConfig;
   if (!c.PreviousVersionDir.empty() && platform::Files().DirExists(c.PreviousVersionDir)) {
     ShowBox(c.MsgUninstallPrevious, ui::DialogKind::Warning);
     return;
   }
 
-  c.InstallDir = Edit1->Text();
+  c.InstallDir = directory_edit_->Text();
   if (!c.InstallDir.empty() && c.InstallDir.back() == '\\') c.InstallDir.pop_back();
   // No directory at all: nothing can be created there.
   if (c.InstallDir.empty()) {
@@ -56,8 +57,8 @@ void TInstF1::Button4Click(ui::TObject*) {
     return;
   }
 
-  for (int32_t i = 0; i < c.BaseRequiredCount; ++i) {
-    if (!platform::Files().FileExists(c.InstallDir + "\\" + c.BaseRequiredFiles[i])) {
+  for (const std::string& name : c.BaseRequiredFiles) {
+    if (!platform::Files().FileExists(c.InstallDir + "\\" + name)) {
       ShowBox(WithInstallDir(c.MsgBaseRequired, c.InstallDir), ui::DialogKind::Error);
       return;
     }
@@ -76,13 +77,14 @@ void TInstF1::Button4Click(ui::TObject*) {
   }
   if (!CheckOldComponents()) return;
 
-  if (c.EnvironmentCount > 0 && c.OptSelectDialog && InstF4->ShowModal() != ui::mrOk) return;
+  if (c.EnvironmentCount > 0 && c.OptSelectDialog && environment_window_->ShowModal() != ui::mrOk)
+    return;
 
   BuildExcludedDirs();
   ShowInstallWindow();
 }
 
-bool TInstF1::CanWriteDir(const std::string& dir) {
+bool MainWindow::CanWriteDir(const std::string& dir) {
   const std::string probe = dir + "\\" + kWriteTestFile;
   try {
     platform::Files().Open(probe, platform::FileMode::Create);
@@ -95,7 +97,7 @@ bool TInstF1::CanWriteDir(const std::string& dir) {
 
 // Old shared components may break an old host environment: the user decides. A date that
 // cannot be converted is no evidence of age.
-bool TInstF1::CheckOldComponents() {
+bool MainWindow::CheckOldComponents() {
   const TProductConfig& c = ProductConfig;
   const std::string dll = c.SystemDir + "\\" + kSharedComponent;
   if (!platform::Files().FileExists(dll)) return true;
@@ -107,26 +109,29 @@ bool TInstF1::CheckOldComponents() {
              {"", c.MsgOldComponents, ui::DialogKind::Warning, ui::mbYes | ui::mbNo}) == ui::mrYes;
 }
 
-void TInstF1::BuildExcludedDirs() {
+void MainWindow::BuildExcludedDirs() {
   TProductConfig& c = ProductConfig;
   c.ExcludedDirs.emplace();
-  const ui::TCheckListBox* list = InstF4->CheckListBox1;
-  for (int i = 0; i < list->Count(); ++i) {
-    if (!list->Checked(i)) c.ExcludedDirs->push_back(platform::AsciiUpper(c.Environments[i].Id));
-  }
-  for (int32_t k = 0; k < c.ExcludeCount; ++k) {
-    bool names_environment = false;
-    for (int32_t i = 0; i < c.EnvironmentCount && !names_environment; ++i) {
-      names_environment = platform::CompareTextAscii(c.ExcludeDirs[k], c.Environments[i].Id) == 0;
+  const auto environments = InForce(c.Environments, c.EnvironmentCount);
+  const ui::TCheckListBox* list = environment_window_->environment_list_;
+  for (size_t i = 0; i < environments.size() && static_cast<int>(i) < list->Count(); ++i) {
+    if (!list->Checked(static_cast<int>(i))) {
+      c.ExcludedDirs->push_back(platform::AsciiUpper(environments[i].Id));
     }
-    if (!names_environment) c.ExcludedDirs->push_back(platform::AsciiUpper(c.ExcludeDirs[k]));
+  }
+  for (const std::string& dir : c.ExcludeDirs) {
+    const bool names_environment = std::any_of(
+        environments.begin(), environments.end(),
+        [&](const TEnvironment& e) { return platform::CompareTextAscii(dir, e.Id) == 0; });
+    if (!names_environment) c.ExcludedDirs->push_back(platform::AsciiUpper(dir));
   }
 }
 
-void TInstF1::ShowInstallWindow() {
-  InstF3->SetBounds(Left(), Top() + Height(), Width(), InstF3->Height());
-  InstF3->ProgressBar1->SetBounds(5, InstF3->ProgressBar1->Top(), InstF3->Width() - 10,
-                                  InstF3->ProgressBar1->Height());
-  InstF3->Label1->SetCaption(ProductConfig.InstallCaption + ProductConfig.StatusReading);
-  InstF3->ShowModal();
+void MainWindow::ShowInstallWindow() {
+  TInstF3& window = *install_window_;
+  window.SetBounds(Left(), Top() + Height(), Width(), window.Height());
+  window.ProgressBar1->SetBounds(5, window.ProgressBar1->Top(), window.Width() - 10,
+                                 window.ProgressBar1->Height());
+  window.Label1->SetCaption(ProductConfig.InstallCaption + ProductConfig.StatusReading);
+  window.ShowModal();
 }

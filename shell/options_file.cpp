@@ -2,12 +2,12 @@
 #include <charconv>
 #include <exception>
 
+#include "config/product_config.h"
 #include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
 #include "platform/text.h"
-#include "shell/mainstu1.h"
-#include "shell/product_config.h"
+#include "shell/main_window.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void ReadOptionsFile() {
   c.OptStartMenu = true;
   c.OptDesktop = true;
   c.OptSetupRun = true;
-  c.ExcludeCount = 0;
+  c.ExcludeDirs.clear();
 
   const std::string file = platform::ChangeFileExt(ui::Application().ExeName(), ".ini");
   // The options are optional: a file that cannot be read leaves the defaults.
@@ -76,7 +76,7 @@ void ReadOptionsFile() {
       std::string value =
           platform::Profiles().ReadString(file, "ExcludeDir", std::to_string(n), "");
       if (value.empty()) break;
-      c.ExcludeDirs[c.ExcludeCount++] = std::move(value);
+      c.ExcludeDirs.push_back(std::move(value));
     }
   } catch (const std::exception&) {
   }

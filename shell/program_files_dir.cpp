@@ -1,6 +1,6 @@
 // Where Program Files is when the registry does not say.
 #include "platform/file_system.h"
-#include "shell/mainstu1.h"
+#include "shell/main_window.h"
 
 void FindProgramFilesDir(std::string& dir) {
   if (!dir.empty()) return;

@@ -1,8 +1,11 @@
 // The main window's creation: everything the program works from, settled in one pass.
+#include <algorithm>
 #include <exception>
 
+#include "config/bilingual.h"
+#include "config/product_config.h"
 #include "engine/mainstu3.h"
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
 #include "platform/dos_time.h"
 #include "platform/file_name.h"
 #include "platform/file_system.h"
@@ -10,11 +13,10 @@
 #include "platform/registry.h"
 #include "platform/system_folders.h"
 #include "platform/text.h"
-#include "shell/mainstu1.h"
-#include "shell/mainstu2.h"
-#include "shell/mainstu4.h"
-#include "shell/product_config.h"
+#include "shell/environment_window.h"
+#include "shell/main_window.h"
 #include "shell/reader_dialogs.h"
+#include "shell/text_viewer.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ std::string ProgramFilesFromRegistry() {
 
 std::string FirstExistingDrive() {
   for (char drive = 'C'; drive <= 'Z'; ++drive) {
-    const std::string root = std::string(1, drive) + ":";
+    std::string root = std::string(1, drive) + ":";
     if (platform::Files().DirExists(root + "\\")) return root;
   }
   return "";
@@ -60,7 +62,7 @@ std::string FormatDosDate(const std::string& pattern, uint32_t dos_date_time) {
   return Replace(text, "dd", two(day));
 }
 
-void TInstF1::FormCreate(ui::TObject*) {
+void MainWindow::OnFormCreate(ui::TObject*) {
   try {
     StartupPass();
   } catch (const std::exception& failure) {
@@ -71,7 +73,7 @@ void TInstF1::FormCreate(ui::TObject*) {
   }
 }
 
-void TInstF1::StartupPass() {
+void MainWindow::StartupPass() {
   TProductConfig& c = ProductConfig;
   const std::string exe = ui::Application().ExeName();
   c.SourceDir = WithoutTrailingBackslash(platform::ExtractFileDir(exe));
@@ -90,11 +92,11 @@ void TInstF1::StartupPass() {
       platform::Folders().SpecialFolder(platform::kCsidlDesktopDirectory, owner).value_or("");
 
   c.VolumeCount = 1;
-  for (ui::TLabel* label : {Label1, Label3, Label4, Label6}) {
+  for (ui::TLabel* label : {title_label_, subtitle_label_, copyright_label_, version_label_}) {
     label->Font().color = kTitleBlue;
     label->FontChanged();
   }
-  c.FileExtCount = 0;
+  c.FileExts.clear();
 
   if (SystemLanguage() == "ru") {
     SetLanguage(ChooseLanguage());
@@ -103,46 +105,49 @@ void TInstF1::StartupPass() {
   }
   c.SetupParams = "-l" + Language();
 
-  PickCatalogueTexts(c);
+  const Bilingual pick(Language());
+  PickCatalogueTexts(c, pick);
   SetMainWindowTexts();
-  SetProductIdentity(c);
-  Edit1->SetText(c.ProgramFilesDir + "\\QV4");
-  PickComposedTexts(c);
-  SetProductTables(c);
+  SetProductIdentity(c, pick);
+  directory_edit_->SetText(c.ProgramFilesDir + "\\QV4");
+  PickComposedTexts(c, pick);
+  SetProductTables(c, pick);
   PlaceDirectoryBox();
 
   c.DataFileName = platform::ChangeFileExt(platform::ExtractFileName(exe), ".dat");
   if (!PayloadPresent()) return;
 
-  Label2->SetCaption(Label1->Caption());
+  title_shadow_label_->SetCaption(title_label_->Caption());
   SetVersionLabel();
   SetButtons();
   CreateSecondaryWindows();
-  if (!c.IniInstallDir.empty()) Edit1->SetText(c.IniInstallDir);
+  if (!c.IniInstallDir.empty()) directory_edit_->SetText(c.IniInstallDir);
 }
 
-void TInstF1::SetMainWindowTexts() {
+void MainWindow::SetMainWindowTexts() {
   ui::Application().SetTitle("RIrovERO Install");
   SetCaption(PickUtf8("QV4forOOP Install - Программа установки", "QV4forOOP Install"));
-  Label1->SetCaption("Quillvane for OOP");
-  Label3->SetCaption(PickUtf8("Электронный задачник по паттернам проектирования",
-                              "Electronic book of training tasks on object-oriented design "
-                              "patterns"));
-  Label4->SetCaption(PickText(platform::Utf8ToCp1251("© Авторы задачника RI rov ERO"),
-                              platform::Utf8ToCp1251("© The RI rov ERO authors")));
-  Label5->SetCaption(PickUtf8("Задачник будет установлен в следующем каталоге:",
-                              "Select the directory where you would like RI rov ERO to be "
-                              "installed:"));
+  title_label_->SetCaption("Quillvane for OOP");
+  subtitle_label_->SetCaption(
+      PickUtf8("Электронный задачник по паттернам проектирования",
+               "Electronic book of training tasks on object-oriented design "
+               "patterns"));
+  copyright_label_->SetCaption(PickText(platform::Utf8ToCp1251("© Авторы задачника RI rov ERO"),
+                                        platform::Utf8ToCp1251("© The RI rov ERO authors")));
+  directory_prompt_label_->SetCaption(
+      PickUtf8("Задачник будет установлен в следующем каталоге:",
+               "Select the directory where you would like RI rov ERO to be "
+               "installed:"));
 }
 
 // The box starts 20 pixels after its prompt and keeps its right edge.
-void TInstF1::PlaceDirectoryBox() {
-  const int right = Edit1->Left() + Edit1->Width();
-  const int left = Label5->Left() + Label5->Width() + 20;
-  Edit1->SetBounds(left, Edit1->Top(), right - left, Edit1->Height());
+void MainWindow::PlaceDirectoryBox() {
+  const int right = directory_edit_->Left() + directory_edit_->Width();
+  const int left = directory_prompt_label_->Left() + directory_prompt_label_->Width() + 20;
+  directory_edit_->SetBounds(left, directory_edit_->Top(), right - left, directory_edit_->Height());
 }
 
-bool TInstF1::PayloadPresent() {
+bool MainWindow::PayloadPresent() {
   const TProductConfig& c = ProductConfig;
   for (int32_t i = 1; i <= c.VolumeCount; ++i) {
     const std::string name = c.DataFileName + VolumeSuffix(i);
@@ -157,58 +162,60 @@ bool TInstF1::PayloadPresent() {
   return true;
 }
 
-void TInstF1::SetVersionLabel() {
+void MainWindow::SetVersionLabel() {
   const TProductConfig& c = ProductConfig;
   const auto stamp = platform::Files().DosDateTime(c.SourceDir + "\\" + c.DataFileName);
   const std::string date = stamp ? FormatDosDate(c.FmtBuildDate, *stamp) : "";
-  Label6->SetCaption(date.empty() ? "" : platform::Format(c.FmtVersion, {c.ProductVersion, date}));
+  version_label_->SetCaption(
+      date.empty() ? "" : platform::Format(c.FmtVersion, {c.ProductVersion, date}));
 }
 
-void TInstF1::SetButtons() {
+void MainWindow::SetButtons() {
   const TProductConfig& c = ProductConfig;
-  Button1->SetCaption(c.CaptionBrowse);
-  Button2->SetCaption(platform::Format(c.FmtAboutCaption, {c.ProductNounGenitive}));
-  Button3->SetCaption(c.CaptionLicense);
-  Button4->SetCaption(c.CaptionInstall);
-  Button5->SetCaption(c.CaptionExit);
+  browse_button_->SetCaption(c.CaptionBrowse);
+  about_button_->SetCaption(platform::Format(c.FmtAboutCaption, {c.ProductNounGenitive}));
+  license_button_->SetCaption(c.CaptionLicense);
+  install_button_->SetCaption(c.CaptionInstall);
+  exit_button_->SetCaption(c.CaptionExit);
   ProductConfig.InstallCaption = platform::Format(c.FmtInstallCaption, {c.ProductName});
   if (!platform::Files().FileExists(c.SourceDir + "\\" + c.ReadmeFileName)) {
-    Button2->SetVisible(false);
-    Button3->SetLeft(Button2->Left());
+    about_button_->SetVisible(false);
+    license_button_->SetLeft(about_button_->Left());
   }
   if (!platform::Files().FileExists(c.SourceDir + "\\" + c.LicenseFileName)) {
-    Button3->SetVisible(false);
+    license_button_->SetVisible(false);
   }
 }
 
-void TInstF1::CreateSecondaryWindows() {
-  InstF2 = ui::Application().CreateForm<TInstF2>();
-  InstF3 = ui::Application().CreateForm<TInstF3>();
+void MainWindow::CreateSecondaryWindows() {
+  text_viewer_ = ui::Application().CreateForm<TextViewer>();
+  install_window_ = ui::Application().CreateForm<TInstF3>();
+  InstF3 = install_window_;
   static ReaderDialogs reader_dialogs;
-  InstF3->UnZipper1.SetPrompts(&reader_dialogs);
-  InstF4 = ui::Application().CreateForm<TInstF4>();
+  install_window_->UnZipper1.SetPrompts(&reader_dialogs);
+  environment_window_ = ui::Application().CreateForm<EnvironmentWindow>();
   SetUpEnvironmentWindow();
 }
 
-void TInstF1::SetUpEnvironmentWindow() {
+void MainWindow::SetUpEnvironmentWindow() {
   const TProductConfig& c = ProductConfig;
-  if (c.EnvironmentLocked) InstF4->CheckListBox1->OnClickCheck.Clear();
+  EnvironmentWindow& window = *environment_window_;
+  if (c.EnvironmentLocked) window.environment_list_->OnClickCheck.Clear();
   if (c.EnvironmentCount > 0) {
-    InstF4->SetCaption(c.EnvironmentsTitle);
-    InstF4->Button2->SetCaption(c.CaptionCancel);
-    InstF4->StaticText1->SetCaption(c.EnvironmentsPrompt);
-    InstF4->SetClientHeight(InstF4->Panel1->Height() + InstF4->StaticText1->Height() +
-                            c.EnvironmentExtraHeight);
+    window.SetCaption(c.EnvironmentsTitle);
+    window.cancel_button_->SetCaption(c.CaptionCancel);
+    window.prompt_text_->SetCaption(c.EnvironmentsPrompt);
+    window.SetClientHeight(window.button_panel_->Height() + window.prompt_text_->Height() +
+                           c.EnvironmentExtraHeight);
   }
-  ui::TCheckListBox* list = InstF4->CheckListBox1;
-  for (int32_t i = 0; i < c.EnvironmentCount; ++i) list->AddItem(c.Environments[i].Caption);
-  for (int32_t i = 0; i < c.EnvironmentCount; ++i) {
-    list->SetChecked(i, true);
-    for (int32_t k = 0; k < c.ExcludeCount; ++k) {
-      if (platform::CompareTextAscii(c.Environments[i].Id, c.ExcludeDirs[k]) == 0) {
-        list->SetChecked(i, false);
-        break;
-      }
-    }
+  ui::TCheckListBox* list = window.environment_list_;
+  const auto environments = InForce(c.Environments, c.EnvironmentCount);
+  for (const TEnvironment& environment : environments) list->AddItem(environment.Caption);
+  for (size_t i = 0; i < environments.size(); ++i) {
+    const bool excluded =
+        std::any_of(c.ExcludeDirs.begin(), c.ExcludeDirs.end(), [&](const std::string& dir) {
+          return platform::CompareTextAscii(environments[i].Id, dir) == 0;
+        });
+    list->SetChecked(static_cast<int>(i), !excluded);
   }
 }

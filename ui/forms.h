@@ -32,6 +32,8 @@ constexpr uint16_t kVkUp = 0x26;
 constexpr uint16_t kVkRight = 0x27;
 constexpr uint16_t kVkDown = 0x28;
 constexpr uint16_t kVkF1 = 0x70;
+// The character an OnKeyPress handler gets for the Esc key.
+constexpr char kCharEscape = 0x1B;
 
 class TForm : public TControl {
  public:

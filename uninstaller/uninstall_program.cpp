@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
 #include "platform/locale.h"
 #include "platform/system_folders.h"
 #include "platform/text.h"

@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "config/bilingual.h"
+#include "config/product_config.h"
 #include "engine/install_outcome.h"
 #include "engine/mainstu3.h"
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "shell/product_config.h"
 #include "tests/fakes/fake_shell.h"
 #include "tests/fakes/fake_system.h"
 #include "tests/support/zip_builder.h"
@@ -74,10 +75,11 @@ class EngineTest : public ::testing::Test {
     c.DesktopDir = kDesktop;
     c.DataFileName = "RIrovERO.dat";
     c.SetupParams = "-l" + language;
-    PickCatalogueTexts(c);
-    SetProductIdentity(c);
-    PickComposedTexts(c);
-    SetProductTables(c);
+    const Bilingual pick(language);
+    PickCatalogueTexts(c, pick);
+    SetProductIdentity(c, pick);
+    PickComposedTexts(c, pick);
+    SetProductTables(c, pick);
     c.InstallCaption = platform::Format(c.FmtInstallCaption, {c.ProductName});
     c.InstallDir = kInstall;
     c.ExcludedDirs = std::vector<std::string>{};

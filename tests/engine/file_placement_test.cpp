@@ -1,5 +1,5 @@
 // File placement: where each entry goes, what replaces what, the Retry/Ignore question,
-// exclusion, unsafe names, and the directories recorded for the clean-up.
+// exclusion and unsafe names.
 #include <functional>
 
 #include "tests/engine/engine_fixture.h"
@@ -136,16 +136,6 @@ TEST_F(FilePlacementTest, RussianQuestionNamesTheProduct) {
                "используется в одном из работающих приложений. Закройте все приложения, кроме "
                "программы установки RI rov ERO, и повторите попытку обновления, нажав кнопку "
                "\"Повтор\".\r\nПри повторном возникновении ошибки нажмите кнопку \"Далее\"."));
-}
-
-TEST_F(FilePlacementTest, NewDirectoryIsRecordedOnceUpperCasedWithoutItsParents) {
-  SetPayload(ZipBuilder().Add(Entry("A/B/f.txt", "f")).Add(Entry("a/b/g.txt", "g")));
-  Run();
-  const TProductConfig& c = ProductConfig;
-  ASSERT_EQ(c.CreateDirCount, 2);
-  EXPECT_EQ(c.CreateDirs[0], "C:\\QV4\\LIB");
-  EXPECT_EQ(c.CreateDirs[1], "C:\\QV4\\A\\B");
-  EXPECT_EQ(fs().Content(In(kInstall, "A\\B\\g.txt")), "g");
 }
 
 TEST_F(FilePlacementTest, ProtectedNameKeepsAnExistingFileAndIsStillListed) {

@@ -70,15 +70,14 @@ TEST_F(FinishInstallTest, ProblemFreeReportInBothLanguages) {
 
 TEST_F(FinishInstallTest, ShortcutSentenceNeedsLinksAndTheStartMenu) {
   for (bool start_menu : {true, false}) {
-    for (int32_t links : {0, 5}) {
+    for (bool links : {false, true}) {
       Fresh();
       ProductConfig.OptStartMenu = start_menu;
-      ProductConfig.LinkCount = links;
+      if (!links) ProductConfig.Links.clear();
       SetPayload(ProductPayload());
       Run();
       ASSERT_EQ(dialogs().messages.size(), 1u);
-      EXPECT_EQ(MessageTexts()[0].find("Shortcuts of") != std::string::npos,
-                start_menu && links > 0);
+      EXPECT_EQ(MessageTexts()[0].find("Shortcuts of") != std::string::npos, start_menu && links);
     }
   }
 }
@@ -140,8 +139,7 @@ TEST_F(FinishInstallTest, RunProgramMapsWindowStatesToShowCommands) {
 
 TEST_F(FinishInstallTest, AssociationsWriteSixDefaultValuesUnderTheClassRoot) {
   TProductConfig& c = ProductConfig;
-  c.FileExts[0] = {"xyz", "%InstallDir%\\App", "run.exe", "Task file", 3};
-  c.FileExtCount = 1;
+  c.FileExts = {{"xyz", "%InstallDir%\\App", "run.exe", "Task file", 3}};
   SetPayload(ProductPayload());
   Run();
   EXPECT_EQ(registry().classes_root,
@@ -164,9 +162,7 @@ TEST_F(FinishInstallTest, RefusedWriteEndsOnlyItsOwnAssociation) {
   } refusing;
   platform::SetRegistry(&refusing);
   TProductConfig& c = ProductConfig;
-  c.FileExts[0] = {"abc", "C:\\App", "a.exe", "A", 0};
-  c.FileExts[1] = {"xyz", "C:\\App", "x.exe", "X", 0};
-  c.FileExtCount = 2;
+  c.FileExts = {{"abc", "C:\\App", "a.exe", "A", 0}, {"xyz", "C:\\App", "x.exe", "X", 0}};
   SetPayload(ProductPayload());
   Run();
   platform::SetRegistry(&registry());

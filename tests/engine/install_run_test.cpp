@@ -66,8 +66,7 @@ TEST_F(InstallRunTest, PlaceholdersAreReplacedInTheConfigurationAtRunStart) {
   c.SetupRunFile = "%installdir%\\Setup.exe";
   c.SetupRunParams = "/dir=%InstallDir%";
   c.SetupParams = "  %StartDir% %INSTALLDIR% ";
-  c.FileExts[0] = {"xyz", "%InstallDir%\\BIN", "run.exe", "Task", 0};
-  c.FileExtCount = 1;
+  c.FileExts = {{"xyz", "%InstallDir%\\BIN", "run.exe", "Task", 0}};
   SetPayload(ProductPayload());
   Run();
   EXPECT_EQ(c.SetupRunFile, "C:\\QV4\\Setup.exe");

@@ -2,10 +2,10 @@
 // failed run put everything back.
 #include <gtest/gtest.h>
 
+#include "config/product_config.h"
 #include "engine/install_journal.h"
 #include "engine/placeholders.h"
 #include "engine/tree_removal.h"
-#include "shell/product_config.h"
 #include "tests/fakes/fake_system.h"
 
 namespace {

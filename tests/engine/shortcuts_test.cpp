@@ -24,9 +24,8 @@ TEST_F(ShortcutsTest, StartMenuOffSkipsGroupEntriesButNotTheUninstallFolder) {
 TEST_F(ShortcutsTest, DesktopOffSkipsOnlyTheDesktopFolderItself) {
   TProductConfig& c = ProductConfig;
   c.OptDesktop = false;
-  c.Links[5] = {"%InstallDir%\\RIrovERO\\readme.txt", "", "", "c:\\DESKTOP", "On desktop"};
-  c.Links[6] = {"%InstallDir%\\RIrovERO\\readme.txt", "", "", "C:\\Desktop\\Sub", "Below"};
-  c.LinkCount = 7;
+  c.Links.push_back({"%InstallDir%\\RIrovERO\\readme.txt", "", "", "c:\\DESKTOP", "On desktop"});
+  c.Links.push_back({"%InstallDir%\\RIrovERO\\readme.txt", "", "", "C:\\Desktop\\Sub", "Below"});
   fs().AddDir("C:\\Desktop\\Sub");
   Run();
   EXPECT_FALSE(fs().FileExists("C:\\Desktop\\On desktop.lnk"));

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "language/QV4LocaleS.h"
-#include "language/SelectLangU.h"
+#include "language/dialog_text_table.h"
+#include "language/language_choice.h"
+#include "language/language_window.h"
 #include "platform/text.h"
 #include "tests/fakes/fake_system.h"
 #include "ui/realisation.h"
@@ -67,11 +68,12 @@ TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
     if (!t.asked) continue;
     Asked seen;
     ui::SetModalDriver([&](ui::TForm& f) {
-      auto& lang = static_cast<TSelLangForm&>(f);
+      auto& lang = static_cast<LanguageWindow&>(f);
       EXPECT_EQ(f.Caption(), "Language");
-      seen = {lang.Label1->Caption(), lang.RadioButton1->Caption(), lang.RadioButton2->Caption(),
-              lang.RadioButton1->Checked()};
-      EXPECT_EQ(f.ActiveControl(), seen.english_selected ? lang.RadioButton1 : lang.RadioButton2);
+      seen = {lang.question_label_->Caption(), lang.english_button_->Caption(),
+              lang.russian_button_->Caption(), lang.english_button_->Checked()};
+      EXPECT_EQ(f.ActiveControl(),
+                seen.english_selected ? lang.english_button_ : lang.russian_button_);
       f.KeyDown(ui::kVkReturn);
     });
     EXPECT_EQ(ChooseLanguage(), t.expected.english_selected ? "en" : "ru");
@@ -83,18 +85,18 @@ TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
 
 TEST_F(LanguageTest, AnyWayOfClosingTakesTheSelectedLanguage) {
   win.locale.SetRussianSystem(true, false);
-  const std::vector<std::pair<std::function<void(TSelLangForm&)>, std::string>> cases = {
-      {[](TSelLangForm& f) { f.KeyDown(ui::kVkEscape); }, "en"},
-      {[](TSelLangForm& f) { f.Close(); }, "en"},
-      {[](TSelLangForm& f) { f.RadioButton2->DoubleClick(); }, "ru"},
-      {[](TSelLangForm& f) {
-         f.RadioButton2->SetChecked(true);
+  const std::vector<std::pair<std::function<void(LanguageWindow&)>, std::string>> cases = {
+      {[](LanguageWindow& f) { f.KeyDown(ui::kVkEscape); }, "en"},
+      {[](LanguageWindow& f) { f.Close(); }, "en"},
+      {[](LanguageWindow& f) { f.russian_button_->DoubleClick(); }, "ru"},
+      {[](LanguageWindow& f) {
+         f.russian_button_->SetChecked(true);
          f.Close();
        },
        "ru"},
   };
   for (const auto& [act, expected] : cases) {
-    ui::SetModalDriver([&](ui::TForm& f) { act(static_cast<TSelLangForm&>(f)); });
+    ui::SetModalDriver([&act = act](ui::TForm& f) { act(static_cast<LanguageWindow&>(f)); });
     EXPECT_EQ(ChooseLanguage(), expected);
   }
 }

@@ -12,37 +12,39 @@ class ChecklistTest : public ShellTest {
 
 TEST_F(ChecklistTest, OkNeedsAtLeastOneTick) {
   form->SetUpEnvironmentWindow();
-  ui::TCheckListBox* list = InstF4->CheckListBox1;
+  ui::TCheckListBox* list = form->environment_window_->environment_list_;
   list->ToggleByUser(0);
-  EXPECT_TRUE(InstF4->Button1->Enabled());
+  EXPECT_TRUE(form->environment_window_->ok_button_->Enabled());
   list->ToggleByUser(1);
-  EXPECT_FALSE(InstF4->Button1->Enabled());
+  EXPECT_FALSE(form->environment_window_->ok_button_->Enabled());
   list->ToggleByUser(1);
-  EXPECT_TRUE(InstF4->Button1->Enabled());
+  EXPECT_TRUE(form->environment_window_->ok_button_->Enabled());
 }
 
 TEST_F(ChecklistTest, LockedListKeepsOkEnabled) {
   ProductConfig.EnvironmentLocked = true;
   form->SetUpEnvironmentWindow();
-  InstF4->CheckListBox1->ToggleByUser(0);
-  InstF4->CheckListBox1->ToggleByUser(1);
-  EXPECT_TRUE(InstF4->Button1->Enabled());
+  form->environment_window_->environment_list_->ToggleByUser(0);
+  form->environment_window_->environment_list_->ToggleByUser(1);
+  EXPECT_TRUE(form->environment_window_->ok_button_->Enabled());
 }
 
 TEST_F(ChecklistTest, EnterGivesOkEscAndCloseBoxGiveCancel) {
   form->SetUpEnvironmentWindow();
+  EnvironmentWindow* window = form->environment_window_;
   const std::vector<std::pair<std::function<void(ui::TForm&)>, int>> cases = {
-      {[](ui::TForm& f) { f.KeyDown(ui::kVkReturn, InstF4->CheckListBox1); }, ui::mrOk},
-      {[](ui::TForm& f) { f.KeyDown(ui::kVkEscape, InstF4->CheckListBox1); }, ui::mrCancel},
+      {[window](ui::TForm& f) { f.KeyDown(ui::kVkReturn, window->environment_list_); }, ui::mrOk},
+      {[window](ui::TForm& f) { f.KeyDown(ui::kVkEscape, window->environment_list_); },
+       ui::mrCancel},
       {[](ui::TForm& f) { f.Close(); }, ui::mrCancel},
-      {[](ui::TForm&) { InstF4->Button2->Click(); }, ui::mrCancel},
+      {[window](ui::TForm&) { window->cancel_button_->Click(); }, ui::mrCancel},
   };
   for (const auto& [act, result] : cases) {
-    ui::SetModalDriver([&](ui::TForm& f) {
-      EXPECT_EQ(f.ActiveControl(), InstF4->CheckListBox1);
+    ui::SetModalDriver([&, &act = act](ui::TForm& f) {
+      EXPECT_EQ(f.ActiveControl(), window->environment_list_);
       act(f);
     });
-    EXPECT_EQ(InstF4->ShowModal(), result);
+    EXPECT_EQ(window->ShowModal(), result);
   }
 }
 

@@ -19,8 +19,8 @@ class InstallCommandTest : public ShellTest {
   }
 
   void Install(const std::string& dir) {
-    form->Edit1->SetText(dir);
-    form->Button4->Click();
+    form->directory_edit_->SetText(dir);
+    form->install_button_->Click();
   }
 
   std::vector<ui::TForm*> shown;
@@ -100,7 +100,7 @@ TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
       EXPECT_EQ(win.dialogs.messages[0].buttons, ui::mbOK);
       EXPECT_TRUE(shown.empty());
       EXPECT_FALSE(ui::Application().Terminated());
-      EXPECT_EQ(form->Edit1->Text(), t.dir);
+      EXPECT_EQ(form->directory_edit_->Text(), t.dir);
     }
   }
 }
@@ -115,27 +115,27 @@ TEST_F(InstallCommandTest, ValidDirectoryOpensTheInstallWindowUnderTheMainWindow
   EXPECT_FALSE(win.files.FileExists(std::string(kTarget) + "\\$$tfile$.tmp"));
   ASSERT_TRUE(ProductConfig.ExcludedDirs.has_value());
   EXPECT_TRUE(ProductConfig.ExcludedDirs->empty());
-  EXPECT_EQ(InstF3->Left(), form->Left());
-  EXPECT_EQ(InstF3->Top(), form->Top() + form->Height());
-  EXPECT_EQ(InstF3->Width(), form->Width());
-  EXPECT_EQ(InstF3->ProgressBar1->Left(), 5);
-  EXPECT_EQ(InstF3->ProgressBar1->Width(), form->Width() - 10);
+  EXPECT_EQ(form->install_window_->Left(), form->Left());
+  EXPECT_EQ(form->install_window_->Top(), form->Top() + form->Height());
+  EXPECT_EQ(form->install_window_->Width(), form->Width());
+  EXPECT_EQ(form->install_window_->ProgressBar1->Left(), 5);
+  EXPECT_EQ(form->install_window_->ProgressBar1->Width(), form->Width() - 10);
   // The run replaced the status line that the install command set.
-  EXPECT_EQ(InstF3->Label1->Caption(), "RI rov ERO Install");
+  EXPECT_EQ(form->install_window_->Label1->Caption(), "RI rov ERO Install");
   // The install window's run ends the program; no exit question follows.
   EXPECT_TRUE(ui::Application().Terminated());
 }
 
 TEST_F(InstallCommandTest, MissingDirectoryIsCreatedWhenNoBaseFilesAreRequired) {
   StartIn("en");
-  ProductConfig.BaseRequiredCount = 0;
+  ProductConfig.BaseRequiredFiles.clear();
   Install("C:\\New\\Deep");
   EXPECT_TRUE(win.files.DirExists("C:\\New\\Deep"));
   EXPECT_TRUE(win.dialogs.messages.empty());
 
   ui::Application().Reset();
   StartIn("en");
-  ProductConfig.BaseRequiredCount = 0;
+  ProductConfig.BaseRequiredFiles.clear();
   win.files.AddDir("C:\\Locked");
   win.files.SetReadOnlyDir("C:\\Locked");
   Install("C:\\Locked\\New");
@@ -179,29 +179,27 @@ TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
   StartIn("en");
   AddBaseProduct(kTarget);
   ProductConfig.EnvironmentCount = 3;
-  ProductConfig.ExcludeDirs[0] = "lazarus1";
-  ProductConfig.ExcludeDirs[1] = "Samples";
-  ProductConfig.ExcludeCount = 2;
+  ProductConfig.ExcludeDirs = {"lazarus1", "Samples"};
   form->SetUpEnvironmentWindow();
-  EXPECT_TRUE(InstF4->CheckListBox1->Checked(0));
-  EXPECT_FALSE(InstF4->CheckListBox1->Checked(2));
+  EXPECT_TRUE(form->environment_window_->environment_list_->Checked(0));
+  EXPECT_FALSE(form->environment_window_->environment_list_->Checked(2));
 
   // Cancel: nothing happens and the ticks stay as the user left them.
   ui::SetModalDriver([](ui::TForm& f) {
-    auto& env = static_cast<TInstF4&>(f);
-    env.CheckListBox1->ToggleByUser(0);
+    auto& env = static_cast<EnvironmentWindow&>(f);
+    env.environment_list_->ToggleByUser(0);
     env.KeyDown(ui::kVkEscape);
   });
   Install(kTarget);
   EXPECT_FALSE(ui::Application().Terminated());
   EXPECT_FALSE(ProductConfig.ExcludedDirs.has_value());
-  EXPECT_FALSE(InstF4->CheckListBox1->Checked(0));
+  EXPECT_FALSE(form->environment_window_->environment_list_->Checked(0));
 
   // OK: the unticked environments and the other listed folders are left out; a listed
   // environment that the user ticked again is installed.
   ui::SetModalDriver([](ui::TForm& f) {
-    auto& env = static_cast<TInstF4&>(f);
-    env.CheckListBox1->ToggleByUser(2);
+    auto& env = static_cast<EnvironmentWindow&>(f);
+    env.environment_list_->ToggleByUser(2);
     env.KeyDown(ui::kVkReturn);
   });
   Install(kTarget);
@@ -217,7 +215,7 @@ TEST_F(InstallCommandTest, EnvironmentWindowIsSkippedWhenTheOptionsSaySo) {
   ProductConfig.OptSelectDialog = false;
   form->SetUpEnvironmentWindow();
   Install(kTarget);
-  for (ui::TForm* f : shown) EXPECT_NE(f, InstF4);
+  for (ui::TForm* f : shown) EXPECT_NE(f, form->environment_window_);
   EXPECT_TRUE(ui::Application().Terminated());
 }
 

@@ -12,7 +12,7 @@ class MainWindowTest : public ShellTest {
     Start();
     ui::SetModalDriver([this](ui::TForm& f) {
       viewer_captions.push_back(f.Caption());
-      f.KeyPress(27);
+      f.KeyPress(ui::kCharEscape);
     });
   }
   std::vector<std::string> viewer_captions;
@@ -30,18 +30,18 @@ TEST_F(MainWindowTest, F1OpensTheFirstVisibleViewer) {
     ResetLanguage();
     viewer_captions.clear();
     StartWithViewerDriver();
-    form->Button2->SetVisible(t.about);
-    form->Button3->SetVisible(t.license);
+    form->about_button_->SetVisible(t.about);
+    form->license_button_->SetVisible(t.license);
     form->KeyDown(ui::kVkF1);
     EXPECT_EQ(viewer_captions, t.shown);
   }
 }
 
 TEST_F(MainWindowTest, EscExitAndCloseBoxAllAskBeforeLeaving) {
-  const std::vector<std::function<void(TInstF1&)>> ways = {
-      [](TInstF1& f) { f.KeyPress(27, f.Edit1); },
-      [](TInstF1& f) { f.Button5->Click(); },
-      [](TInstF1& f) { f.Close(); },
+  const std::vector<std::function<void(MainWindow&)>> ways = {
+      [](MainWindow& f) { f.KeyPress(ui::kCharEscape, f.directory_edit_); },
+      [](MainWindow& f) { f.exit_button_->Click(); },
+      [](MainWindow& f) { f.Close(); },
   };
   for (const auto& leave : ways) {
     ui::Application().Reset();
@@ -75,19 +75,22 @@ TEST_F(MainWindowTest, RussianExitQuestion) {
 
 TEST_F(MainWindowTest, EnterPressesInstall) {
   Start();
-  form->KeyDown(ui::kVkReturn, form->Edit1);
-  EXPECT_EQ(win.dialogs.messages.size(), 1u);  // the base product is missing
+  form->KeyDown(ui::kVkReturn, form->directory_edit_);
+  // The install command ran: its first check finds no base product in the default target.
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                "You need previously install the basic variant of Quillvane of "
+                                "version 4.22 or higher in the specified directory."});
 }
 
 TEST_F(MainWindowTest, AutoRunStartsTheInstallCommandOnceFromTheTimer) {
   win.files.AddFile("C:\\Setup\\RIrovERO.ini", "[Main]\r\nAutoRun=1\r\n");
   Start();
-  EXPECT_FALSE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->auto_run_timer_.Enabled());
   form->Show();
-  ASSERT_TRUE(form->Timer1.Enabled());
-  EXPECT_EQ(form->Timer1.Interval(), 200);
-  form->Timer1.Fire();
-  EXPECT_FALSE(form->Timer1.Enabled());
+  ASSERT_TRUE(form->auto_run_timer_.Enabled());
+  EXPECT_EQ(form->auto_run_timer_.Interval(), 200);
+  form->auto_run_timer_.Fire();
+  EXPECT_FALSE(form->auto_run_timer_.Enabled());
   ASSERT_EQ(win.dialogs.messages.size(), 1u);
   EXPECT_EQ(win.dialogs.messages[0].kind, ui::DialogKind::Error);
   EXPECT_FALSE(ui::Application().Terminated());
@@ -96,17 +99,17 @@ TEST_F(MainWindowTest, AutoRunStartsTheInstallCommandOnceFromTheTimer) {
 TEST_F(MainWindowTest, BrowseStartsFromTheBoxOrProgramFiles) {
   Start();
   win.files.AddDir("C:\\Existing");
-  form->Edit1->SetText("C:\\Existing");
+  form->directory_edit_->SetText("C:\\Existing");
   win.dialogs.directory_answers = {std::string("C:\\Chosen")};
-  form->Button1->Click();
-  form->Edit1->SetText("C:\\Nowhere");
-  form->Button1->Click();  // cancelled
+  form->browse_button_->Click();
+  form->directory_edit_->SetText("C:\\Nowhere");
+  form->browse_button_->Click();  // cancelled
   EXPECT_EQ(win.dialogs.directory_starts,
             (std::vector<std::string>{"C:\\Existing", "C:\\Program Files"}));
-  EXPECT_EQ(form->Edit1->Text(), "C:\\Nowhere");
+  EXPECT_EQ(form->directory_edit_->Text(), "C:\\Nowhere");
   win.dialogs.directory_answers = {std::string("D:\\Picked")};
-  form->Button1->Click();
-  EXPECT_EQ(form->Edit1->Text(), "D:\\Picked");
+  form->browse_button_->Click();
+  EXPECT_EQ(form->directory_edit_->Text(), "D:\\Picked");
 }
 
 }  // namespace

@@ -9,23 +9,20 @@ class OptionsFileTest : public ShellTest {
     win.files.AddFile("C:\\Setup\\RIrovERO.ini", ini);
     ReadOptionsFile();
   }
-  std::vector<std::string> Excluded() const {
-    return {ProductConfig.ExcludeDirs.begin(),
-            ProductConfig.ExcludeDirs.begin() + ProductConfig.ExcludeCount};
-  }
+  std::vector<std::string> Excluded() const { return ProductConfig.ExcludeDirs; }
 };
 
 TEST_F(OptionsFileTest, NoFileGivesDefaults) {
   ProductConfig.OptAutoRun = true;
   ProductConfig.OptDesktop = false;
-  ProductConfig.ExcludeCount = 3;
+  ProductConfig.ExcludeDirs = {"a", "b", "c"};
   ReadOptionsFile();
   const TProductConfig& c = ProductConfig;
   EXPECT_EQ(c.IniInstallDir, "");
   EXPECT_FALSE(c.OptAutoRun);
   EXPECT_TRUE(c.OptSelectDialog && c.OptFinalMessage && c.OptStartMenu && c.OptDesktop &&
               c.OptSetupRun);
-  EXPECT_EQ(c.ExcludeCount, 0);
+  EXPECT_TRUE(c.ExcludeDirs.empty());
 }
 
 TEST_F(OptionsFileTest, ProgramFilesMacroIsReplacedOnceInAnyCase) {
@@ -72,9 +69,8 @@ TEST_F(OptionsFileTest, AtMostTwentyFoldersAreRead) {
   std::string ini = "[ExcludeDir]\r\n";
   for (int n = 1; n <= 21; ++n) ini += std::to_string(n) + "=D" + std::to_string(n) + "\r\n";
   Read(ini);
-  ASSERT_EQ(ProductConfig.ExcludeCount, 20);
-  EXPECT_EQ(ProductConfig.ExcludeDirs[19], "D20");
-  EXPECT_EQ(ProductConfig.ExcludeDirs[20], "");
+  ASSERT_EQ(ProductConfig.ExcludeDirs.size(), 20u);
+  EXPECT_EQ(ProductConfig.ExcludeDirs.back(), "D20");
 }
 
 TEST_F(OptionsFileTest, FileThatCannotBeOpenedActsAsMissing) {

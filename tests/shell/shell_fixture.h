@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "config/product_config.h"
 #include "engine/mainstu3.h"
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
+#include "language/language_window.h"
+#include "platform/system_folders.h"
 #include "platform/text.h"
-#include "shell/mainstu1.h"
-#include "shell/mainstu2.h"
-#include "shell/mainstu4.h"
-#include "shell/product_config.h"
+#include "shell/environment_window.h"
+#include "shell/main_window.h"
+#include "shell/text_viewer.h"
 #include "tests/fakes/fake_system.h"
 #include "ui/dialog_texts.h"
 #include "ui/realisation.h"
@@ -29,15 +31,13 @@ class ShellTest : public ::testing::Test {
     ui::SetModalDriver(nullptr);
     ResetLanguage();
     ProductConfig = TProductConfig();
-    InstF2 = nullptr;
     InstF3 = nullptr;
-    InstF4 = nullptr;
     win.files.AddDrive('C');
     win.files.AddDir("C:\\Program Files");
     win.files.AddFile("C:\\Setup\\RIrovERO.dat", kEmptyArchive, kDate2024);
     win.files.AddDir("C:\\Menu\\Programs");
-    win.folders.special[2] = "C:\\Menu\\Programs";
-    win.folders.special[16] = "C:\\Desktop";
+    win.folders.special[platform::kCsidlPrograms] = "C:\\Menu\\Programs";
+    win.folders.special[platform::kCsidlDesktopDirectory] = "C:\\Desktop";
   }
   ~ShellTest() override {
     ui::Application().Reset();
@@ -46,8 +46,8 @@ class ShellTest : public ::testing::Test {
     ui::ResetStdTexts();
   }
 
-  TInstF1* Start() {
-    form = ui::Application().CreateForm<TInstF1>();
+  MainWindow* Start() {
+    form = ui::Application().CreateForm<MainWindow>();
     return form;
   }
 
@@ -69,5 +69,5 @@ class ShellTest : public ::testing::Test {
   static std::string Cp(std::string_view utf8) { return platform::Utf8ToCp1251(utf8); }
 
   fakes::FakeWindows win;
-  TInstF1* form = nullptr;
+  MainWindow* form = nullptr;
 };

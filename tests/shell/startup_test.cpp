@@ -53,9 +53,9 @@ TEST_F(StartupTest, ProgramFilesComesFromRegistryThenDrivesThenFirstDrive) {
     ui::Application().Reset();
     ui::Application().SetExeName(kExe);
     ResetLanguage();
-    auto* main = ui::Application().CreateForm<TInstF1>();
+    auto* main = ui::Application().CreateForm<MainWindow>();
     EXPECT_EQ(ProductConfig.ProgramFilesDir, test.expected);
-    EXPECT_EQ(main->Edit1->Text(), std::string(test.expected) + "\\QV4");
+    EXPECT_EQ(main->directory_edit_->Text(), std::string(test.expected) + "\\QV4");
   }
 }
 
@@ -79,7 +79,7 @@ TEST_F(StartupTest, MissingPayloadIsReportedAndEndsTheProgram) {
   EXPECT_EQ(win.dialogs.messages[0].buttons, ui::mbOK);
   EXPECT_TRUE(ui::Application().Terminated());
   EXPECT_EQ(form->WindowState(), ui::TWindowState::wsMinimized);
-  EXPECT_EQ(InstF2, nullptr);
+  EXPECT_EQ(form->text_viewer_, nullptr);
   ui::Application().Run();
   EXPECT_FALSE(form->Visible());
 }
@@ -116,20 +116,21 @@ TEST_F(StartupTest, MainWindowTextsAndPathsInEnglish) {
   EXPECT_EQ(c.ArchivePassword.size(), 34u);
   EXPECT_EQ(ui::Application().Title(), "RIrovERO Install");
   EXPECT_EQ(form->Caption(), "QV4forOOP Install");
-  EXPECT_EQ(form->Label1->Caption(), "Quillvane for OOP");
-  EXPECT_EQ(form->Label2->Caption(), "Quillvane for OOP");
-  EXPECT_EQ(form->Label1->Font().color, ui::Rgb(0, 0, 192));
-  EXPECT_EQ(form->Label6->Caption(), "Version 1.1 (Build 15.03.2024)");
-  EXPECT_EQ(form->Button1->Caption(), "Browse...");
-  EXPECT_EQ(form->Button4->Caption(), "Install");
-  EXPECT_EQ(form->Button5->Caption(), "Exit");
-  EXPECT_EQ(form->Edit1->Text(), "C:\\Program Files\\QV4");
+  EXPECT_EQ(form->title_label_->Caption(), "Quillvane for OOP");
+  EXPECT_EQ(form->title_shadow_label_->Caption(), "Quillvane for OOP");
+  EXPECT_EQ(form->title_label_->Font().color, ui::Rgb(0, 0, 192));
+  EXPECT_EQ(form->version_label_->Caption(), "Version 1.1 (Build 15.03.2024)");
+  EXPECT_EQ(form->browse_button_->Caption(), "Browse...");
+  EXPECT_EQ(form->install_button_->Caption(), "Install");
+  EXPECT_EQ(form->exit_button_->Caption(), "Exit");
+  EXPECT_EQ(form->directory_edit_->Text(), "C:\\Program Files\\QV4");
   // The box starts 20 pixels after its prompt and keeps its right edge.
-  EXPECT_EQ(form->Edit1->Left(), form->Label5->Left() + form->Label5->Width() + 20);
-  EXPECT_EQ(form->Edit1->Left() + form->Edit1->Width(), 336 + 234);
-  EXPECT_NE(InstF2, nullptr);
-  EXPECT_NE(InstF3, nullptr);
-  EXPECT_NE(InstF4, nullptr);
+  EXPECT_EQ(form->directory_edit_->Left(),
+            form->directory_prompt_label_->Left() + form->directory_prompt_label_->Width() + 20);
+  EXPECT_EQ(form->directory_edit_->Left() + form->directory_edit_->Width(), 336 + 234);
+  EXPECT_NE(form->text_viewer_, nullptr);
+  EXPECT_NE(form->install_window_, nullptr);
+  EXPECT_NE(form->environment_window_, nullptr);
   EXPECT_FALSE(ui::Application().Terminated());
 }
 
@@ -139,21 +140,21 @@ TEST_F(StartupTest, RussianSystemAsksForTheLanguageEvenWithAutoRun) {
   std::vector<std::string> asked;
   ui::SetModalDriver([&](ui::TForm& f) {
     asked.push_back(f.Caption());
-    static_cast<TSelLangForm&>(f).Button1->Click();
+    static_cast<LanguageWindow&>(f).ok_button_->Click();
   });
   Start();
   EXPECT_EQ(asked, std::vector<std::string>{"Language"});
   EXPECT_EQ(Language(), "ru");
   EXPECT_EQ(ProductConfig.SetupParams, "-lru");
   EXPECT_EQ(form->Caption(), Cp("QV4forOOP Install - Программа установки"));
-  EXPECT_EQ(form->Label6->Caption(), Cp("Версия 1.1 от 15.03.2024"));
-  EXPECT_EQ(form->Button2->Caption(), Cp("Описание задачника"));
+  EXPECT_EQ(form->version_label_->Caption(), Cp("Версия 1.1 от 15.03.2024"));
+  EXPECT_EQ(form->about_button_->Caption(), Cp("Описание задачника"));
 }
 
 TEST_F(StartupTest, PayloadDateThatIsNoDateLeavesVersionEmpty) {
   win.files.SetDosDateTime("C:\\Setup\\RIrovERO.dat", 0);
   Start();
-  EXPECT_EQ(form->Label6->Caption(), "");
+  EXPECT_EQ(form->version_label_->Caption(), "");
   EXPECT_FALSE(ui::Application().Terminated());
 }
 
@@ -175,36 +176,34 @@ TEST_F(StartupTest, ViewerButtonsFollowTheFilesBesideTheInstaller) {
     if (t.readme) win.files.AddFile("C:\\Setup\\readme_en.txt");
     if (t.license) win.files.AddFile("C:\\Setup\\license_en.txt");
     Start();
-    EXPECT_EQ(form->Button2->Visible(), t.about_visible);
-    EXPECT_EQ(form->Button3->Visible(), t.license_visible);
-    EXPECT_EQ(form->Button3->Left(), t.license_left);
-    EXPECT_EQ(form->Button3->Caption(), "License agreement");
+    EXPECT_EQ(form->about_button_->Visible(), t.about_visible);
+    EXPECT_EQ(form->license_button_->Visible(), t.license_visible);
+    EXPECT_EQ(form->license_button_->Left(), t.license_left);
+    EXPECT_EQ(form->license_button_->Caption(), "License agreement");
   }
 }
 
 TEST_F(StartupTest, OptionsDirectoryReplacesTheDefaultTarget) {
   win.files.AddFile("C:\\Setup\\RIrovERO.ini", "[Main]\r\nInstallDir=D:\\Tasks\r\n");
   Start();
-  EXPECT_EQ(form->Edit1->Text(), "D:\\Tasks");
+  EXPECT_EQ(form->directory_edit_->Text(), "D:\\Tasks");
 }
 
 TEST_F(StartupTest, ExcludedEnvironmentsStartUnticked) {
   Start();
-  EXPECT_EQ(InstF4->CheckListBox1->Count(), 0);
+  EXPECT_EQ(form->environment_window_->environment_list_->Count(), 0);
   ProductConfig.EnvironmentCount = 3;
-  ProductConfig.ExcludeDirs[0] = "delphi10";
-  ProductConfig.ExcludeDirs[1] = "Samples";
-  ProductConfig.ExcludeCount = 2;
-  InstF4 = ui::Application().CreateForm<TInstF4>();
+  ProductConfig.ExcludeDirs = {"delphi10", "Samples"};
+  form->environment_window_ = ui::Application().CreateForm<EnvironmentWindow>();
   form->SetUpEnvironmentWindow();
-  ASSERT_EQ(InstF4->CheckListBox1->Count(), 3);
-  EXPECT_EQ(InstF4->CheckListBox1->Item(1), "Borland Delphi 2006");
-  EXPECT_TRUE(InstF4->CheckListBox1->Checked(0));
-  EXPECT_FALSE(InstF4->CheckListBox1->Checked(1));
-  EXPECT_TRUE(InstF4->CheckListBox1->Checked(2));
-  EXPECT_EQ(InstF4->Caption(), "Environments");
-  EXPECT_EQ(InstF4->Button2->Caption(), "Cancel");
-  EXPECT_EQ(InstF4->ClientHeight(), 46 + 62 + 185);
+  ASSERT_EQ(form->environment_window_->environment_list_->Count(), 3);
+  EXPECT_EQ(form->environment_window_->environment_list_->Item(1), "Borland Delphi 2006");
+  EXPECT_TRUE(form->environment_window_->environment_list_->Checked(0));
+  EXPECT_FALSE(form->environment_window_->environment_list_->Checked(1));
+  EXPECT_TRUE(form->environment_window_->environment_list_->Checked(2));
+  EXPECT_EQ(form->environment_window_->Caption(), "Environments");
+  EXPECT_EQ(form->environment_window_->cancel_button_->Caption(), "Cancel");
+  EXPECT_EQ(form->environment_window_->ClientHeight(), 46 + 62 + 185);
 }
 
 }  // namespace

@@ -43,31 +43,31 @@ class ViewerTest : public ShellTest {
 TEST_F(ViewerTest, ShowsEachFileAloneWithItsTitle) {
   std::vector<Lines> seen;
   ui::SetModalDriver([&](ui::TForm& f) {
-    EXPECT_EQ(f.ActiveControl(), InstF2->Memo1);
-    seen.push_back(InstF2->Memo1->Lines());
-    f.KeyDown(ui::kVkReturn, InstF2->Memo1);
+    EXPECT_EQ(f.ActiveControl(), form->text_viewer_->text_memo_);
+    seen.push_back(form->text_viewer_->text_memo_->Lines());
+    f.KeyDown(ui::kVkReturn, form->text_viewer_->text_memo_);
   });
-  form->Button2->Click();
-  EXPECT_EQ(InstF2->Caption(), "About RI rov ERO [readme_en.txt]");
-  form->Button3->Click();
-  EXPECT_EQ(InstF2->Caption(), "License agreement [license_en.txt]");
+  form->about_button_->Click();
+  EXPECT_EQ(form->text_viewer_->Caption(), "About RI rov ERO [readme_en.txt]");
+  form->license_button_->Click();
+  EXPECT_EQ(form->text_viewer_->Caption(), "License agreement [license_en.txt]");
   EXPECT_EQ(seen, (std::vector<Lines>{{"Read me", "", "End"}, {"License lines"}}));
 }
 
 TEST_F(ViewerTest, EscClosesTheViewer) {
   int result = -1;
-  ui::SetModalDriver([&](ui::TForm& f) { f.KeyPress(27, InstF2->Memo1); });
-  InstF2->ShowTextFile(1);
-  result = InstF2->ModalResult();
+  ui::SetModalDriver(
+      [&](ui::TForm& f) { f.KeyPress(ui::kCharEscape, form->text_viewer_->text_memo_); });
+  form->text_viewer_->ShowTextFile(TextKind::Readme);
+  result = form->text_viewer_->ModalResult();
   EXPECT_EQ(result, ui::mrCancel);
 }
 
-TEST_F(ViewerTest, OtherKindsAndMissingFilesShowNothing) {
+TEST_F(ViewerTest, MissingFileShowsNothing) {
   int shown = 0;
   ui::SetModalDriver([&](ui::TForm&) { ++shown; });
-  InstF2->ShowTextFile(3);
   win.files.Erase("C:\\Setup\\license_en.txt");
-  InstF2->ShowTextFile(2);
+  form->text_viewer_->ShowTextFile(TextKind::License);
   EXPECT_EQ(shown, 0);
 }
 
@@ -75,17 +75,17 @@ TEST_F(ViewerTest, UnreadableFileRaisesAndShowsNothing) {
   win.files.Lock("C:\\Setup\\readme_en.txt");
   int shown = 0;
   ui::SetModalDriver([&](ui::TForm&) { ++shown; });
-  EXPECT_THROW(form->Button2->Click(), EFOpenError);
+  EXPECT_THROW(form->about_button_->Click(), EFOpenError);
   EXPECT_EQ(shown, 0);
 }
 
 TEST_F(ViewerTest, OkButtonStaysAtTheRightEdgeWhenResized) {
-  InstF2->SetClientSize(800, 500);
-  EXPECT_EQ(InstF2->Panel1->Top(), 500 - 47);
-  EXPECT_EQ(InstF2->Button1->Left(), 800 - (680 - 596));
-  EXPECT_EQ(InstF2->Memo1->Height(), 500 - 47);
-  InstF2->SetClientSize(100, 100);  // held at the minimum size
-  EXPECT_EQ(InstF2->Width(), 244);
+  form->text_viewer_->SetClientSize(800, 500);
+  EXPECT_EQ(form->text_viewer_->button_panel_->Top(), 500 - 47);
+  EXPECT_EQ(form->text_viewer_->ok_button_->Left(), 800 - (680 - 596));
+  EXPECT_EQ(form->text_viewer_->text_memo_->Height(), 500 - 47);
+  form->text_viewer_->SetClientSize(100, 100);  // held at the minimum size
+  EXPECT_EQ(form->text_viewer_->Width(), 244);
 }
 
 }  // namespace

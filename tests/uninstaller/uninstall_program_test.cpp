@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
 #include "platform/text.h"
 #include "tests/fakes/fake_system.h"
 #include "ui/dialog_texts.h"

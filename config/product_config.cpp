@@ -1,6 +1,6 @@
-#include "shell/product_config.h"
+#include "config/product_config.h"
 
-#include "language/SelectLangU.h"
+#include "config/bilingual.h"
 #include "platform/text.h"
 
 #ifndef RIROVERO_ARCHIVE_PASSWORD
@@ -9,29 +9,29 @@
 
 TProductConfig ProductConfig;
 
-void PickCatalogueTexts(TProductConfig& c) {
-  c.MsgDataFileMissing = PickUtf8("Не найден файл %s.\r\nВыполнить установку %s %s невозможно.",
-                                  "The %s file is not found. Installation will be terminated.");
-  c.FmtVersion = PickUtf8("Версия %s от %s", "Version %s (Build %s)");
+void PickCatalogueTexts(TProductConfig& c, const Bilingual& pick) {
+  c.MsgDataFileMissing = pick.Utf8("Не найден файл %s.\r\nВыполнить установку %s %s невозможно.",
+                                   "The %s file is not found. Installation will be terminated.");
+  c.FmtVersion = pick.Utf8("Версия %s от %s", "Version %s (Build %s)");
   c.FmtBuildDate = "dd.mm.yyyy";
-  c.FmtAboutCaption = PickUtf8("Описание %s", "About RI rov ERO");
-  c.FmtInstallCaption = PickUtf8("Установка %s", "RI rov ERO Install");
-  c.FmtReadmeTitle = PickUtf8("Описание %s [файл readme.txt]", "About RI rov ERO [readme_en.txt]");
-  c.ReadmeFileName = PickText("readme.txt", "readme_en.txt");
+  c.FmtAboutCaption = pick.Utf8("Описание %s", "About RI rov ERO");
+  c.FmtInstallCaption = pick.Utf8("Установка %s", "RI rov ERO Install");
+  c.FmtReadmeTitle = pick.Utf8("Описание %s [файл readme.txt]", "About RI rov ERO [readme_en.txt]");
+  c.ReadmeFileName = pick("readme.txt", "readme_en.txt");
   c.LicenseTitle =
-      PickUtf8("Лицензионное соглашение [файл license.txt]", "License agreement [license_en.txt]");
-  c.LicenseFileName = PickText("license.txt", "license_en.txt");
-  c.MsgConfirmExit = PickUtf8(
+      pick.Utf8("Лицензионное соглашение [файл license.txt]", "License agreement [license_en.txt]");
+  c.LicenseFileName = pick("license.txt", "license_en.txt");
+  c.MsgConfirmExit = pick.Utf8(
       "Вы хотите выйти из программы,\r\nне выполнив установку %s?",
       "If you exit now, RI rov ERO will not be installed. Are you sure you want to exit and "
       "cancel installation?");
   c.MsgCannotCreateDir =
-      PickUtf8("Невозможно создать каталог \"%s\".\r\nВыберите другой каталог для установки %s.",
-               "Could not create the \"%s\" directory. Choose other directory.");
+      pick.Utf8("Невозможно создать каталог \"%s\".\r\nВыберите другой каталог для установки %s.",
+                "Could not create the \"%s\" directory. Choose other directory.");
   c.MsgDirReadOnly =
-      PickUtf8("Каталог \"%s\" закрыт на запись.\r\nВыберите другой каталог для установки %s.",
-               "The \"%s\" directory is read-only. Choose other directory.");
-  c.MsgOldComponents = PickUtf8(
+      pick.Utf8("Каталог \"%s\" закрыт на запись.\r\nВыберите другой каталог для установки %s.",
+                "The \"%s\" directory is read-only. Choose other directory.");
+  c.MsgOldComponents = pick.Utf8(
       "На вашем компьютере обнаружены старые версии некоторых компонентов задачника "
       "Quillvane. Их замена на новые не должна вызвать проблем. Однако, если вы пользуетесь "
       "системой Lumora с номером версии 2.4 или ниже, то замена компонентов может привести к "
@@ -46,22 +46,22 @@ void PickCatalogueTexts(TProductConfig& c) {
       "in the Lumora environment (in the other environments Quillvane will work correctly). To "
       "avoid this problem you should use Lumora version 2.5 or higher. Do you want to continue "
       "installation of Quillvane with replacement of the old components by the new ones?");
-  c.CaptionBrowse = PickUtf8("Обзор...", "Browse...");
-  c.CaptionInstall = PickUtf8("Установка", "Install");
-  c.CaptionExit = PickUtf8("Выход", "Exit");
-  c.CaptionLicense = PickUtf8("Лицензионное соглашение", "License agreement");
-  c.CaptionCancel = PickUtf8("Отмена", "Cancel");
-  c.StatusReading = PickUtf8(": чтение данных...", ": data reading...");
-  c.StatusCopying = PickUtf8(": копирование файлов...", ": copying files...");
-  c.StatusShortcuts = PickUtf8(": создание ярлыков...", ": creating shortcuts...");
-  c.MsgDataCopyError = PickUtf8(
+  c.CaptionBrowse = pick.Utf8("Обзор...", "Browse...");
+  c.CaptionInstall = pick.Utf8("Установка", "Install");
+  c.CaptionExit = pick.Utf8("Выход", "Exit");
+  c.CaptionLicense = pick.Utf8("Лицензионное соглашение", "License agreement");
+  c.CaptionCancel = pick.Utf8("Отмена", "Cancel");
+  c.StatusReading = pick.Utf8(": чтение данных...", ": data reading...");
+  c.StatusCopying = pick.Utf8(": копирование файлов...", ": copying files...");
+  c.StatusShortcuts = pick.Utf8(": создание ярлыков...", ": creating shortcuts...");
+  c.MsgDataCopyError = pick.Utf8(
       "Ошибка при копировании данных. В Windows Vista и Windows 8 данная ошибка, вероятнее "
       "всего, связана с тем, что программа установки была запущена не от имени "
       "администратора. Возможно также, что испорчен файл %s.\r\nПродолжение установки "
       "невозможно.",
       "Data-copy error. It seems likely that the install application is not in the "
       "administrator mode or the %s file is corrupted. Installation will be terminated.");
-  c.MsgUpdateFailedRetry = PickUtf8(
+  c.MsgUpdateFailedRetry = pick.Utf8(
       "Ошибка при обновлении файла \"%s\". Возможно, прежняя версия файла используется в "
       "одном из работающих приложений. Закройте все приложения, кроме программы установки "
       "%s, и повторите попытку обновления, нажав кнопку \"Повтор\".\r\nПри повторном "
@@ -69,32 +69,32 @@ void PickCatalogueTexts(TProductConfig& c) {
       "Could not update the \"%s\" file. It seems likely that the file is used by one of the "
       "executing applications. Close all applications, except the install program, and press "
       "the \"Repeat\" button. If file updating fails again, press the \"Next\" button.");
-  c.MsgGroupFailed = PickUtf8("Не удалось создать программную группу \"%s\".",
-                              "Could not create the \"%s\" program group.");
-  c.MsgFilesNotUpdated = PickUtf8("Не удалось обновить следующие файлы: \r\n%s.",
-                                  "Could not update the following files: \r\n%s.");
-  c.MsgFilesNotCreated = PickUtf8("Не удалось создать следующие файлы: \r\n%s.",
-                                  "Could not create the following files: \r\n%s.");
-  c.MsgShortcutsNotCreated = PickUtf8("Не удалось создать следующие ярлыки: \r\n%s.",
-                                      "Could not create the following shortcuts: \r\n%s.");
+  c.MsgGroupFailed = pick.Utf8("Не удалось создать программную группу \"%s\".",
+                               "Could not create the \"%s\" program group.");
+  c.MsgFilesNotUpdated = pick.Utf8("Не удалось обновить следующие файлы: \r\n%s.",
+                                   "Could not update the following files: \r\n%s.");
+  c.MsgFilesNotCreated = pick.Utf8("Не удалось создать следующие файлы: \r\n%s.",
+                                   "Could not create the following files: \r\n%s.");
+  c.MsgShortcutsNotCreated = pick.Utf8("Не удалось создать следующие ярлыки: \r\n%s.",
+                                       "Could not create the following shortcuts: \r\n%s.");
   c.MsgInstalledOk =
-      PickUtf8("Установка %s %s успешно завершена.", "The %1:s %0:s is installed successfully.");
-  c.MsgShortcutsPlaced = PickUtf8(
+      pick.Utf8("Установка %s %s успешно завершена.", "The %1:s %0:s is installed successfully.");
+  c.MsgShortcutsPlaced = pick.Utf8(
       "Ярлыки %s %s помещены в группу \"%s\" раздела \"Программы\" меню \"Пуск\".",
       "Shortcuts of the %1:s %0:s are placed in the \"%2:s\" program group of the Start Menu.");
-  c.MsgInstalled = PickUtf8("Установка %s %s завершена.", "The %1:s %0:s is installed.");
-  c.MsgProblemsAdvice = PickUtf8(
+  c.MsgInstalled = pick.Utf8("Установка %s %s завершена.", "The %1:s %0:s is installed.");
+  c.MsgProblemsAdvice = pick.Utf8(
       "Из-за указанных проблем %s %s может работать не вполне корректно.\r\nРекомендуется "
       "перезагрузить компьютер и повторно выполнить установку %s %s.",
       "These problems may lead to an unproper work of %1:s.\r\nWe recommend to you to reload "
       "your computer and repeat the installation of the %3:s %2:s.");
 }
 
-void SetProductIdentity(TProductConfig& c) {
+void SetProductIdentity(TProductConfig& c, const Bilingual& pick) {
   c.ProductVersion = "1.1";
   c.ProductName = "RI rov ERO";
-  c.ProductNoun = PickUtf8("задачник", "system");
-  c.ProductNounGenitive = PickUtf8("задачника", "system");
+  c.ProductNoun = pick.Utf8("задачник", "system");
+  c.ProductNounGenitive = pick.Utf8("задачника", "system");
   c.UninstallLogName = "rirovero1_0.log";
   c.StartMenuGroup = "\\RI rov ERO";
   c.SetupRunFile.clear();
@@ -106,24 +106,24 @@ void SetProductIdentity(TProductConfig& c) {
   c.ArchivePassword = RIROVERO_ARCHIVE_PASSWORD;
 }
 
-void PickComposedTexts(TProductConfig& c) {
+void PickComposedTexts(TProductConfig& c, const Bilingual& pick) {
   const auto cp = [](std::string_view utf8) { return platform::Utf8ToCp1251(utf8); };
   const std::string product = c.ProductNounGenitive + " " + c.ProductName;
-  c.MsgUninstallPrevious = PickText(
-      cp("Перед установкой данной версии ") + product +
-          cp(" необходимо удалить ранее установленную версию (команда \"Пуск | Программы | "
-             "Quillvane 4 | Удаление Quillvane 4\")."),
-      "Before installing Quillvane 4 you have to uninstall its previous version (\"Start | "
-      "Programs | Uninstall Quillvane 4\").");
-  c.UninstallCaption = PickUtf8("Удаление RI rov ERO", "Uninstall RI rov ERO");
-  c.UninstallQuestion = PickUtf8("Удалить задачник RI rov ERO и связанные с ним компоненты?",
-                                 "Do you want to uninstall RI rov ERO?");
+  c.MsgUninstallPrevious =
+      pick(cp("Перед установкой данной версии ") + product +
+               cp(" необходимо удалить ранее установленную версию (команда \"Пуск | Программы | "
+                  "Quillvane 4 | Удаление Quillvane 4\")."),
+           "Before installing Quillvane 4 you have to uninstall its previous version (\"Start | "
+           "Programs | Uninstall Quillvane 4\").");
+  c.UninstallCaption = pick.Utf8("Удаление RI rov ERO", "Uninstall RI rov ERO");
+  c.UninstallQuestion = pick.Utf8("Удалить задачник RI rov ERO и связанные с ним компоненты?",
+                                  "Do you want to uninstall RI rov ERO?");
   c.UninstallDone =
-      PickUtf8("Задачник RI rov ERO полностью удален.", "RI rov ERO is completely uninstalled.");
+      pick.Utf8("Задачник RI rov ERO полностью удален.", "RI rov ERO is completely uninstalled.");
   c.UninstallIncomplete =
-      PickUtf8("Задачник RI rov ERO удален, за исключением следующих файлов:",
-               "RI rov ERO is uninstalled but the following files are not deleted:");
-  c.MsgBaseRequired = PickText(
+      pick.Utf8("Задачник RI rov ERO удален, за исключением следующих файлов:",
+                "RI rov ERO is uninstalled but the following files are not deleted:");
+  c.MsgBaseRequired = pick(
       cp("Для успешной установки ") + product +
           cp(" необходимо, чтобы в указанном каталоге уже был установлен базовый вариант "
              "задачника Quillvane версии не ниже 4.22.\r\nВ каталоге \"%InstallDir%\" базовый "
@@ -132,48 +132,41 @@ void PickComposedTexts(TProductConfig& c) {
       "the specified directory.");
 }
 
-void SetProductTables(TProductConfig& c) {
-  constexpr std::array<const char*, 11> kBaseRequired = {"results.dat",
-                                                         "QV4Setup.exe",
-                                                         "QV4Demo.exe",
-                                                         "QV4Load.exe",
-                                                         "QV4Res.exe",
-                                                         "readme_en.txt",
-                                                         "LIB\\QV4_.txt",
-                                                         "LIB\\QV4__.txt",
-                                                         "demo.dat",
-                                                         "QV4Ext20.exe",
-                                                         "LIB\\xQV4ZMinmax_ru.dll"};
-  for (size_t i = 0; i < kBaseRequired.size(); ++i) c.BaseRequiredFiles[i] = kBaseRequired[i];
-  c.BaseRequiredCount = static_cast<int32_t>(kBaseRequired.size());
+void SetProductTables(TProductConfig& c, const Bilingual& pick) {
+  c.BaseRequiredFiles = {"results.dat",
+                         "QV4Setup.exe",
+                         "QV4Demo.exe",
+                         "QV4Load.exe",
+                         "QV4Res.exe",
+                         "readme_en.txt",
+                         "LIB\\QV4_.txt",
+                         "LIB\\QV4__.txt",
+                         "demo.dat",
+                         "QV4Ext20.exe",
+                         "LIB\\xQV4ZMinmax_ru.dll"};
 
   // Listed, but none is in force in this product.
-  c.ProtectedFiles[0] = "RESULTS.DAT";
-  c.ProtectedFiles[1] = "QV.INI";
-  c.ProtectedFiles[2] = "QV4VMAKE.INI";
+  c.ProtectedFiles = {"RESULTS.DAT", "QV.INI", "QV4VMAKE.INI"};
   c.ProtectedCount = 0;
 
-  c.CreateDirs[0] = "%InstallDir%\\LIB";
-  c.CreateDirCount = 1;
+  c.CreateDirs = {"%InstallDir%\\LIB"};
 
-  c.LogDirs[0] = "%InstallDir%\\SAMPLES\\a";
-  c.LogDirs[1] = "%InstallDir%\\LIB\\a";
+  c.LogDirs = {"%InstallDir%\\SAMPLES\\a", "%InstallDir%\\LIB\\a"};
   c.LogDirCount = 0;
 
   const std::string group = c.ProgramsMenuDir + c.StartMenuGroup;
   const std::string uninstaller = c.SystemDir + "\\rmvlogex.exe";
   const std::string log_arg = "\"%InstallDir%\\UNINST\\" + c.UninstallLogName + "\"";
-  c.Links[0] = {"%InstallDir%\\RIrovERO\\RIrovERO.chm", "", "%InstallDir%", group,
-                "RI rov ERO Info"};
-  c.Links[1] = {"%InstallDir%\\RIrovERO\\readme.txt", "", "%InstallDir%", group,
-                "RI rov ERO Readme"};
-  c.Links[2] = {uninstaller, log_arg, c.SystemDir, "%InstallDir%\\UNINST", "RIrovEROUninstall"};
-  c.Links[3] = {uninstaller, log_arg, c.SystemDir, group, "RI rov ERO Uninstall"};
-  c.Links[4] = {"%InstallDir%\\RIrovERO\\readme_en.txt", "", "%InstallDir%", group,
-                "RI rov ERO Readme (en)"};
-  c.LinkCount = 5;
+  c.Links = {
+      {"%InstallDir%\\RIrovERO\\RIrovERO.chm", "", "%InstallDir%", group, "RI rov ERO Info"},
+      {"%InstallDir%\\RIrovERO\\readme.txt", "", "%InstallDir%", group, "RI rov ERO Readme"},
+      {uninstaller, log_arg, c.SystemDir, "%InstallDir%\\UNINST", "RIrovEROUninstall"},
+      {uninstaller, log_arg, c.SystemDir, group, "RI rov ERO Uninstall"},
+      {"%InstallDir%\\RIrovERO\\readme_en.txt", "", "%InstallDir%", group,
+       "RI rov ERO Readme (en)"},
+  };
 
-  const std::array<TEnvironment, 9> environments = {{
+  c.Environments = {
       {"Borland Delphi 7", "DELPHI7"},
       {"Borland Delphi 2006", "DELPHI10"},
       {"Free Pascal Lazarus 1", "LAZARUS1"},
@@ -183,10 +176,9 @@ void SetProductTables(TProductConfig& c) {
       {"Microsoft Visual Studio 2013 (C++)", "VCNET6"},
       {"Microsoft Visual Studio 2015 (C++)", "VCNET7"},
       {"Code::Blocks 13 (C++)", "CBLOCKS13"},
-  }};
-  for (size_t i = 0; i < environments.size(); ++i) c.Environments[i] = environments[i];
-  c.EnvironmentsTitle = PickUtf8("Выбор программных сред", "Environments");
-  c.EnvironmentsPrompt = PickUtf8(
+  };
+  c.EnvironmentsTitle = pick.Utf8("Выбор программных сред", "Environments");
+  c.EnvironmentsPrompt = pick.Utf8(
       "\r\n          Выберите программные среды,\r\n          в которых будет использоваться "
       "задачник:\r\n",
       "\r\n          Select the programming environments\r\n          in which the system "
@@ -194,7 +186,7 @@ void SetProductTables(TProductConfig& c) {
   c.EnvironmentCount = 0;
   c.EnvironmentExtraHeight = 185;
   c.EnvironmentLocked = false;
-  c.FileExtCount = 0;
+  c.FileExts.clear();
 }
 
 std::string VolumeSuffix(int32_t volume) {

@@ -3,11 +3,14 @@
 // window and the install run.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+class Bilingual;
 
 struct TLink {
   std::string Target;
@@ -45,7 +48,6 @@ struct TProductConfig {
   int32_t VolumeCount = 1;
   std::string SelfCopyName, SetupRunFile, SetupRunParams, SetupRunDir, SetupRunNote;
   std::string SetupParams, PreviousVersionDir;
-  int32_t EnvironmentCount = 0;
   int32_t EnvironmentExtraHeight = 0;
   bool EnvironmentLocked = false;
 
@@ -53,23 +55,20 @@ struct TProductConfig {
   std::string IniInstallDir;
   bool OptAutoRun = false, OptSelectDialog = true, OptFinalMessage = true;
   bool OptStartMenu = true, OptDesktop = true, OptSetupRun = true;
-  std::array<std::string, 51> ExcludeDirs;
-  int32_t ExcludeCount = 0;
+  std::vector<std::string> ExcludeDirs;
 
-  // Tables: fixed capacity, the count says how many entries are in force.
-  std::array<std::string, 101> CreateDirs;
-  int32_t CreateDirCount = 0;
-  std::array<std::string, 101> BaseRequiredFiles;
-  int32_t BaseRequiredCount = 0;
-  std::array<std::string, 101> ProtectedFiles;
+  // Tables. Where the product lists rows it does not use, a count says how many of the
+  // first rows are in force (InForce below).
+  std::vector<std::string> CreateDirs;
+  std::vector<std::string> BaseRequiredFiles;
+  std::vector<std::string> ProtectedFiles;
   int32_t ProtectedCount = 0;
-  std::array<TLink, 51> Links;
-  int32_t LinkCount = 0;
-  std::array<TFileExt, 51> FileExts;
-  int32_t FileExtCount = 0;
-  std::array<TEnvironment, 51> Environments;
+  std::vector<TLink> Links;
+  std::vector<TFileExt> FileExts;
+  std::vector<TEnvironment> Environments;
+  int32_t EnvironmentCount = 0;
   std::string EnvironmentsTitle, EnvironmentsPrompt;
-  std::array<std::string, 51> LogDirs;
+  std::vector<std::string> LogDirs;
   int32_t LogDirCount = 0;
 
   // Upper-cased top-level payload folders not to install; built by the install command.
@@ -89,14 +88,21 @@ struct TProductConfig {
 
 extern TProductConfig ProductConfig;
 
-// The steps of the startup pass that fill the record in the current language.
+// The first `count` rows of a table, as far as it has them.
+template <typename Row>
+std::span<const Row> InForce(const std::vector<Row>& rows, int32_t count) {
+  return std::span<const Row>(rows).first(std::clamp<size_t>(count, 0, rows.size()));
+}
+
+// The steps of the startup pass that fill the record in the interface language.
 // Every catalogue text except those PickComposedTexts composes.
-void PickCatalogueTexts(TProductConfig& config);
+void PickCatalogueTexts(TProductConfig& config, const Bilingual& pick);
 // Name, version, nouns, log name, group, the follow-up program fields, the password.
-void SetProductIdentity(TProductConfig& config);
-// The texts composed from the identity, the uninstall log's header texts, and the tables.
-void PickComposedTexts(TProductConfig& config);
-void SetProductTables(TProductConfig& config);
+void SetProductIdentity(TProductConfig& config, const Bilingual& pick);
+// The texts composed from the identity, the uninstall log's header texts.
+void PickComposedTexts(TProductConfig& config, const Bilingual& pick);
+// The tables; the shortcuts need ProgramsMenuDir, SystemDir and the identity.
+void SetProductTables(TProductConfig& config, const Bilingual& pick);
 
 // "" for volume 1, the decimal number otherwise.
 std::string VolumeSuffix(int32_t volume);

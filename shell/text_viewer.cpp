@@ -1,11 +1,9 @@
-#include "shell/mainstu2.h"
+#include "shell/text_viewer.h"
 
+#include "config/product_config.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "shell/product_config.h"
-
-TInstF2* InstF2 = nullptr;
 
 namespace {
 
@@ -63,7 +61,7 @@ std::vector<std::string> ReflowParagraphs(const std::vector<std::string>& lines)
   return out;
 }
 
-TInstF2::TInstF2() {
+TextViewer::TextViewer() {
   SetBorderStyle(ui::TBorderStyle::bsSizeable);
   SetBorderIcons(ui::biSystemMenu | ui::biMaximize);
   SetPosition(ui::TPosition::poScreenCenter);
@@ -72,50 +70,51 @@ TInstF2::TInstF2() {
   SetClientSize(680, 451);
   SetKeyPreview(true);
 
-  Panel1 = new ui::TPanel(this);
-  Panel1->SetHeight(47);
-  Panel1->SetBeveled(false);
-  Panel1->SetAlign(ui::TAlign::alBottom);
-  Button1 = new ui::TButton(Panel1);
-  Button1->SetBounds(596, 12, 76, 25);
-  Button1->SetAnchorRight(true);
-  Button1->SetCaption("OK");
-  Button1->SetDefault(true);
-  Button1->SetModalResult(ui::mrOk);
-  Memo1 = new ui::TMemo(this);
-  Memo1->SetReadOnly(true);
-  Memo1->SetVerticalScrollBar(true);
-  Memo1->SetWordWrap(true);
-  Memo1->SetWantReturns(false);
-  Memo1->SetAlign(ui::TAlign::alClient);
+  button_panel_ = new ui::TPanel(this);
+  button_panel_->SetHeight(47);
+  button_panel_->SetBeveled(false);
+  button_panel_->SetAlign(ui::TAlign::alBottom);
+  ok_button_ = new ui::TButton(button_panel_);
+  ok_button_->SetBounds(596, 12, 76, 25);
+  ok_button_->SetAnchorRight(true);
+  ok_button_->SetCaption("OK");
+  ok_button_->SetDefault(true);
+  ok_button_->SetModalResult(ui::mrOk);
+  text_memo_ = new ui::TMemo(this);
+  text_memo_->SetReadOnly(true);
+  text_memo_->SetVerticalScrollBar(true);
+  text_memo_->SetWordWrap(true);
+  text_memo_->SetWantReturns(false);
+  text_memo_->SetAlign(ui::TAlign::alClient);
 
-  OnShow.Bind(this, &TInstF2::FormShow);
-  OnKeyPress.Bind(this, &TInstF2::FormKeyPress);
+  OnShow.Bind(this, &TextViewer::OnFormShow);
+  OnKeyPress.Bind(this, &TextViewer::OnFormKeyPress);
 }
 
-void TInstF2::ShowTextFile(int kind) {
+void TextViewer::ShowTextFile(TextKind kind) {
   const TProductConfig& c = ProductConfig;
   std::string file;
-  if (kind == 1) {
-    SetCaption(platform::Format(c.FmtReadmeTitle, {c.ProductNounGenitive}));
-    file = c.SourceDir + "\\" + c.ReadmeFileName;
-  } else if (kind == 2) {
-    SetCaption(c.LicenseTitle);
-    file = c.SourceDir + "\\" + c.LicenseFileName;
-  } else {
-    return;
+  switch (kind) {
+    case TextKind::Readme:
+      SetCaption(platform::Format(c.FmtReadmeTitle, {c.ProductNounGenitive}));
+      file = c.SourceDir + "\\" + c.ReadmeFileName;
+      break;
+    case TextKind::License:
+      SetCaption(c.LicenseTitle);
+      file = c.SourceDir + "\\" + c.LicenseFileName;
+      break;
   }
   if (!platform::Files().FileExists(file)) return;
-  Memo1->Clear();
-  for (const std::string& line : ReflowParagraphs(ReadLines(file))) Memo1->Add(line);
+  text_memo_->Clear();
+  for (const std::string& line : ReflowParagraphs(ReadLines(file))) text_memo_->Add(line);
   ShowModal();
 }
 
-void TInstF2::FormShow(ui::TObject*) {
-  SetActiveControl(Memo1);
-  Memo1->CaretToStart();
+void TextViewer::OnFormShow(ui::TObject*) {
+  SetActiveControl(text_memo_);
+  text_memo_->CaretToStart();
 }
 
-void TInstF2::FormKeyPress(ui::TObject*, char& key) {
-  if (key == 27) Close();
+void TextViewer::OnFormKeyPress(ui::TObject*, char& key) {
+  if (key == ui::kCharEscape) Close();
 }

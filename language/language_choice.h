@@ -1,11 +1,9 @@
-// The interface language: decided once at startup (on a Russian system by asking), the
-// picker of bilingual texts, and the language window.
+// The interface language: decided once at startup (on a Russian system by asking), and the
+// picker of bilingual texts.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "ui/forms.h"
 
 // "ru" or "en"; empty until the first SetLanguage.
 const std::string& Language();
@@ -21,18 +19,3 @@ std::string PickText(std::string_view ru, std::string_view en);
 std::string PickUtf8(std::string_view ru_utf8, std::string_view en);
 // Forget the language (tests).
 void ResetLanguage();
-
-class TSelLangForm : public ui::TForm {
- public:
-  TSelLangForm();
-
-  ui::TBevel* Bevel1;
-  ui::TLabel* Label1;
-  ui::TRadioButton* RadioButton1;
-  ui::TRadioButton* RadioButton2;
-  ui::TButton* Button1;
-
- private:
-  void FormCreate(ui::TObject* sender);
-  void RadioButtonDblClick(ui::TObject* sender);
-};

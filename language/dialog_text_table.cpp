@@ -1,6 +1,6 @@
-#include "language/QV4LocaleS.h"
+#include "language/dialog_text_table.h"
 
-#include "language/SelectLangU.h"
+#include "language/language_choice.h"
 
 using ui::StdText;
 
