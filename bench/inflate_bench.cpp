@@ -5,6 +5,9 @@
 // against zlib's crc32. Prints rows for bench/run.sh (speeds in MB/s of uncompressed data):
 //   inflate|<archive>|<MB>|<ours>|<zlib>|<zlib+crc32>|<libdeflate>|<libdeflate+crc32>
 //   crc32|<MB>|<ours>|<zlib>
+// `inflate_bench --once ours|libdeflate ARCHIVE` decodes the archive once with one decoder
+// (with its CRC-32), for counting instructions:
+//   valgrind --tool=callgrind --toggle-collect='*DecodeOnce*' inflate_bench --once ours A
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -98,6 +101,17 @@ double Median(std::vector<double> v) {
 
 constexpr int kRounds = 5;
 
+// One decode of the archive's entries by one decoder, for an instruction profiler: ours, or
+// libdeflate with its CRC-32.
+bool DecodeOnce(const std::string& decoder, const std::string& path) {
+  const std::vector<DeflatedEntry> entries = ReadDeflated(path);
+  if (decoder == "ours") return Ours(entries);
+  uint32_t largest = 0;
+  for (const DeflatedEntry& e : entries) largest = std::max(largest, e.size);
+  std::vector<uint8_t> out(largest + 1);
+  return LibdeflateInflate(entries, out, true);
+}
+
 void BenchArchive(const std::string& path) {
   const std::vector<DeflatedEntry> entries = ReadDeflated(path);
   double total = 0;
@@ -159,6 +173,7 @@ void BenchCrc() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--once") return DecodeOnce(argv[2], argv[3]) ? 0 : 1;
   for (int i = 1; i < argc; ++i) BenchArchive(argv[i]);
   BenchCrc();
 }

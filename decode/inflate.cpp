@@ -12,13 +12,6 @@ using namespace inflate_tables;
 
 namespace {
 
-// First-level widths of the lookup tables; BuildTables fits them to the code lengths.
-constexpr unsigned kLiteralLookupBits = 10;
-constexpr unsigned kDistanceLookupBits = 8;
-constexpr unsigned kFixedLiteralLookupBits = 7;
-constexpr unsigned kFixedDistanceLookupBits = 5;
-constexpr unsigned kCodeLengthLookupBits = 7;
-
 uint8_t* WindowBuffer(DecodeContext& ctx) {
   if (!ctx.InflateBuffer) ctx.InflateBuffer.reset(new uint8_t[Inflater::kBufferSize]);
   return ctx.InflateBuffer.get();
@@ -39,13 +32,6 @@ void Inflater::HandOn() {
     pos -= last;
     pass = kFirstPass;
   }
-}
-
-int Inflater::Build(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
-                    const uint8_t* extras, LookupTable& table, unsigned& lookup_bits) {
-  const int status = BuildTables(lengths, n, s, bases, extras, table, lookup_bits);
-  if (status == kTablesOutOfMemory) ctx.Alert(kTablesOutOfMemoryText);
-  return status;
 }
 
 void Inflate(DecodeContext& ctx) {
@@ -119,20 +105,16 @@ int InflateFixed(Inflater& z) {
   std::fill(lengths + 144, lengths + 256, uint8_t{9});
   std::fill(lengths + 256, lengths + 280, uint8_t{7});
   std::fill(lengths + 280, lengths + 288, uint8_t{8});
-  LookupTable& tl = z.lit_tree;
-  unsigned bl = kFixedLiteralLookupBits;
-  int status = z.Build(lengths, kFixedLiteralLengthCodes, kFirstLengthSymbol, kLengthBase,
-                       kLengthExtraBits, tl, bl);
+  int status =
+      BuildCodeTable(lengths, kFixedLiteralLengthCodes, CodeAlphabet::kLiteralLength, z.lit_table);
   if (status != kTablesComplete) return status;
 
   // 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
   std::fill(lengths, lengths + kMaxDistanceCodes, uint8_t{5});
-  LookupTable& td = z.dist_tree;
-  unsigned bd = kFixedDistanceLookupBits;
-  status = z.Build(lengths, kMaxDistanceCodes, 0, kDistanceBase, kDistanceExtraBits, td, bd);
+  status = BuildCodeTable(lengths, kMaxDistanceCodes, CodeAlphabet::kDistance, z.dist_table);
   if (status > kTablesIncomplete) return status;
 
-  return InflateCodes(z, tl, td, bl, bd) == kInflateOk ? kInflateOk : kInflateDataError;
+  return InflateCodes(z, z.lit_table, z.dist_table) == kInflateOk ? kInflateOk : kInflateDataError;
 }
 
 // RFC 1951 section 3.2.7.
@@ -154,22 +136,20 @@ int InflateDynamic(Inflater& z) {
     lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(z.Peek(3));
     z.Drop(3);
   }
-  LookupTable& tl = z.lit_tree;  // first the code-length code's
-  unsigned bl = kCodeLengthLookupBits;
-  int status = z.Build(lengths, kCodeLengthCodes, kCodeLengthCodes, nullptr, nullptr, tl, bl);
+  CodeTable& cl = z.lit_table;  // first the code-length code's
+  int status = BuildCodeTable(lengths, kCodeLengthCodes, CodeAlphabet::kCodeLength, cl);
   if (status != kTablesComplete) return status;
-  if (tl.empty()) return kInflateDataError;
 
   // The code lengths of both trees, in one run: a repeat may cross from one to the other.
   const unsigned total = nl + nd;
   unsigned i = 0;
   uint8_t previous = 0;
   while (i < total) {
-    z.Need(bl);
-    const LookupEntry& t = tl[z.Peek(bl)];
-    if (t.Op == LookupEntry::kInvalid) return kInflateDataError;
-    z.Drop(t.Bits);
-    const unsigned j = t.Value;
+    z.Need(cl.bits);
+    const uint32_t e = cl.entries[z.Peek(cl.bits)];
+    if ((e & kCodeInvalid) != 0) return kInflateDataError;
+    z.Drop(CodeConsumed(e));
+    const unsigned j = CodeValue(e);
     if (j < 16) {
       previous = static_cast<uint8_t>(j);
       lengths[i++] = previous;
@@ -197,13 +177,10 @@ int InflateDynamic(Inflater& z) {
     previous = repeated;
   }
 
-  bl = kLiteralLookupBits;
-  status = z.Build(lengths, nl, kFirstLengthSymbol, kLengthBase, kLengthExtraBits, tl, bl);
+  status = BuildCodeTable(lengths, nl, CodeAlphabet::kLiteralLength, z.lit_table);
   if (status != kTablesComplete) return status;
-  LookupTable& td = z.dist_tree;
-  unsigned bd = kDistanceLookupBits;
-  status = z.Build(lengths + nl, nd, 0, kDistanceBase, kDistanceExtraBits, td, bd);
+  status = BuildCodeTable(lengths + nl, nd, CodeAlphabet::kDistance, z.dist_table);
   if (status != kTablesComplete) return status;
 
-  return InflateCodes(z, tl, td, bl, bd) == kInflateOk ? kInflateOk : kInflateDataError;
+  return InflateCodes(z, z.lit_table, z.dist_table) == kInflateOk ? kInflateOk : kInflateDataError;
 }

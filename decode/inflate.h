@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "decode/decode_context.h"
-#include "decode/huffman_tables.h"
+#include "decode/inflate_code_table.h"
 #include "decode/inflate_tables.h"
 
-// Statuses of the block routines; any nonzero one ends the entry without a final flush.
+// Statuses of the block routines; any nonzero one ends the entry without a final flush. The
+// code tables live in the Inflater, so building one never runs out of memory.
 constexpr int kInflateOk = 0;
 constexpr int kInflateDataError = 1;
 constexpr int kInflateBadBlock = 2;  // block type 3 or an over-subscribed code set
-constexpr int kInflateOutOfMemory = 3;
 
 // Fast: the wide decode loop wherever enough input and window room remain, the careful loop
 // near the ends. Careful: the careful loop alone.
@@ -74,10 +74,6 @@ struct Inflater {
   // one.
   bool Reaches(uint32_t distance) const { return wrapped || distance <= pos - kFirstPass; }
 
-  // Builds a tree; shows the out-of-memory box when the tables could not be allocated.
-  int Build(const uint8_t* lengths, unsigned n, unsigned s, const uint16_t* bases,
-            const uint8_t* extras, LookupTable& table, unsigned& lookup_bits);
-
   DecodeContext& ctx;
   uint8_t* const buffer;
   const bool fast;
@@ -87,10 +83,9 @@ struct Inflater {
   uint32_t pass = kFirstPass;  // where the window starts
   uint32_t pos = kFirstPass;   // the next byte to write
   bool wrapped = false;
-  // The trees of the block being decoded; each block builds its own into them, so their
-  // memory is allocated once per entry.
-  LookupTable lit_tree;
-  LookupTable dist_tree;
+  // The code tables of the block being decoded; each block builds its own into them.
+  CodeTable lit_table;
+  CodeTable dist_table;
 };
 
 void Inflate(DecodeContext& ctx, InflateLoop loop);
@@ -99,6 +94,5 @@ int InflateStored(Inflater& z);
 int InflateFixed(Inflater& z);
 int InflateDynamic(Inflater& z);
 // Decodes one block's codes; 0 at its end, 1 on an invalid code or a distance that reaches
-// before the entry. An empty tree decodes every code as invalid.
-int InflateCodes(Inflater& z, const LookupTable& tl, const LookupTable& td, unsigned bl,
-                 unsigned bd);
+// before the entry. A table without codes decodes every code as invalid.
+int InflateCodes(Inflater& z, const CodeTable& lit, const CodeTable& dist);

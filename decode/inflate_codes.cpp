@@ -3,12 +3,14 @@
 //
 // Two loops decode the same codes. The fast loop keeps the accumulator, the input pointer
 // and the window position in locals, refills the accumulator from InputBuffer eight bytes
-// at a time, copies matches in chunks of 16 bytes and tests no bounds per byte: it runs only
-// while InputBuffer holds enough bytes for its longest iteration (the named margins below),
-// and the window's buffer has room behind the window for one iteration. The careful loop
-// decodes one code at a time through NeedBits and copies byte by byte, so it may refill
-// InputBuffer and hand the window on in the middle of a match; it takes over near the end of
-// InputBuffer and is what the fast loop is tested against.
+// at a time without a branch, copies matches in chunks of 16 bytes and tests no bounds per
+// byte: it runs only while InputBuffer holds enough bytes for its longest iteration (the
+// named margins below), and the window's buffer has room behind the window for one
+// iteration. The careful loop decodes one code at a time through NeedBits and copies byte by
+// byte, so it may refill InputBuffer and hand the window on in the middle of a match; it
+// takes over near the end of InputBuffer and is what the fast loop is tested against.
+//
+// Both read the code tables of inflate_code_table.h, where one entry holds all a code needs.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -16,62 +18,55 @@
 
 #include "decode/inflate.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace {
-
-// A tree as the loops see it: an empty tree is one invalid entry read with 0 bits, so a
-// lookup in it is a data error like any invalid code.
-struct Tree {
-  const LookupEntry* base;
-  const uint32_t* sub_tables;
-  unsigned bits;
-  uint64_t mask;
-};
-
-constexpr LookupEntry kNoCode[1] = {{LookupEntry::kInvalid, 0, 0}};
-
-Tree View(const LookupTable& table, unsigned bits) {
-  if (table.empty()) return {kNoCode, nullptr, 0, 0};
-  return {table.data(), table.SubTableStarts(), bits, Inflater::Mask(bits)};
-}
 
 enum Step { kNextCode, kBlockEnd, kBadCode };
 
 // ---- The careful loop ----
 
-// One code through NeedBits, sub-table by sub-table; nullptr for an invalid code.
-const LookupEntry* DecodeCareful(Inflater& z, const Tree& tree) {
-  z.Need(tree.bits);
-  const LookupEntry* t = &tree.base[z.Peek(tree.bits)];
-  while (t->Op > LookupEntry::kLiteral) {
-    if (t->Op == LookupEntry::kInvalid) return nullptr;
-    z.Drop(t->Bits);
-    const unsigned width = t->Op - LookupEntry::kLiteral;
+// The entry of the next code, through NeedBits. A link's first-level bits are dropped and
+// its sub-table's entry returned; the code's own bits are still held.
+uint32_t LookUpCareful(Inflater& z, const CodeTable& table) {
+  z.Need(table.bits);
+  uint32_t e = table.entries[z.Peek(table.bits)];
+  if ((e & kCodeLink) != 0) {
+    z.Drop(CodeConsumed(e));
+    const unsigned width = CodeLinkWidth(e);
     z.Need(width);
-    t = &tree.base[tree.sub_tables[t->Value] + z.Peek(width)];
+    e = table.entries[CodeValue(e) + z.Peek(width)];
   }
-  z.Drop(t->Bits);
-  return t;
+  return e;
 }
 
-uint32_t ExtraBits(Inflater& z, const LookupEntry& t) {
-  z.Need(t.Op);
-  const uint32_t value = t.Value + z.Peek(t.Op);
-  z.Drop(t.Op);
+// A length or distance: its base and extra bits; drops them with the code's bits.
+uint32_t TakeValue(Inflater& z, uint32_t e) {
+  const unsigned n = CodeConsumed(e);
+  z.Need(n);
+  const uint32_t value = CodeExtra(e, z.bits);
+  z.Drop(n);
   return value;
 }
 
-Step CarefulCode(Inflater& z, const Tree& lit, const Tree& dist) {
-  const LookupEntry* t = DecodeCareful(z, lit);
-  if (t == nullptr) return kBadCode;
-  if (t->Op == LookupEntry::kLiteral) {
-    z.Put(static_cast<uint8_t>(t->Value));
+Step CarefulCode(Inflater& z, const CodeTable& lit, const CodeTable& dist) {
+  uint32_t e = LookUpCareful(z, lit);
+  if (IsLiteral(e)) {
+    z.Drop(CodeConsumed(e));
+    z.Put(LiteralByte(e));
     return kNextCode;
   }
-  if (t->Op == LookupEntry::kEndOfBlock) return kBlockEnd;
-  uint32_t length = ExtraBits(z, *t);
-  t = DecodeCareful(z, dist);
-  if (t == nullptr) return kBadCode;
-  const uint32_t distance = ExtraBits(z, *t);
+  if ((e & kCodeInvalid) != 0) return kBadCode;
+  if ((e & kCodeEndOfBlock) != 0) {
+    z.Drop(CodeConsumed(e));
+    return kBlockEnd;
+  }
+  uint32_t length = TakeValue(z, e);
+  e = LookUpCareful(z, dist);
+  if ((e & kCodeInvalid) != 0) return kBadCode;
+  const uint32_t distance = TakeValue(z, e);
   if (!z.Reaches(distance)) return kBadCode;
   // In increasing order, so that a distance shorter than the length repeats its pattern.
   // A hand-on moves source and destination alike.
@@ -82,13 +77,13 @@ Step CarefulCode(Inflater& z, const Tree& lit, const Tree& dist) {
 // ---- The fast loop ----
 
 // Input: each iteration refills at most twice; a refill takes at most 7 bytes and loads 8.
-constexpr ptrdiff_t kFastInputMargin = 16;
+constexpr uint32_t kFastInputMargin = 16;
 // A refill leaves at least this many bits. The most one code with its extra bits takes is
 // 15 + 5 (length) plus 15 + 13 (distance) = 48; three literals take at most 45.
 constexpr unsigned kRefilledBits = 56;
 static_assert(15 + 5 + 15 + 13 <= kRefilledBits);
 
-uint64_t LoadLittleEndian64(const uint8_t* p) {
+[[gnu::always_inline]] inline uint64_t LoadLittleEndian64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
   if constexpr (std::endian::native == std::endian::big) {
@@ -99,24 +94,29 @@ uint64_t LoadLittleEndian64(const uint8_t* p) {
   return v;
 }
 
-// Tops the accumulator up to 56..63 bits: loads 8 bytes above the held bits and counts the
-// whole bytes that fit. All 64 bits then hold input: the ones above the count are the next
-// input bits, so the next refill ORs the same values over them.
-inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
-  bits |= LoadLittleEndian64(in) << count;
-  in += (63 - count) >> 3;
-  count |= kRefilledBits;
-}
+// The accumulator of the fast loop. `count` holds the number of bits held in its low 6 bits
+// only: a code's whole entry is subtracted from it (the entry's low 6 bits are the bits it
+// drops), and what that leaves above bit 5 is never read.
+struct Bits {
+  uint64_t bits;
+  uint32_t count;
+
+  // Tops the accumulator up to 56..63 bits: loads 8 bytes above the held bits and counts the
+  // whole bytes that fit. All 64 bits then hold input: the ones above the count are the next
+  // input bits, so the next refill ORs the same values over them.
+  [[gnu::always_inline]] void Refill(const uint8_t*& in) {
+    bits |= LoadLittleEndian64(in) << (count & 63);
+    in += (~count >> 3) & 7;  // 7 - whole bytes held
+    count |= kRefilledBits;
+  }
+  [[gnu::always_inline]] void Drop(uint32_t entry) {
+    bits >>= entry & kCodeConsumedMask;
+    count -= entry;
+  }
+};
 
 constexpr uint32_t kChunk = 16;
 static_assert(2 * kChunk <= Inflater::kCopyOverrun);
-
-// The low n bits, for the extra bits of lengths and distances (n up to 13).
-constexpr auto kLowBits = [] {
-  std::array<uint64_t, 16> m{};
-  for (unsigned n = 0; n < m.size(); ++n) m[n] = (uint64_t{1} << n) - 1;
-  return m;
-}();
 
 // For distances below a chunk: the smallest multiple of the distance that is a chunk or more.
 constexpr auto kStride = [] {
@@ -125,7 +125,7 @@ constexpr auto kStride = [] {
   return m;
 }();
 
-inline void CopyChunk(uint8_t* dst, const uint8_t* src) {
+[[gnu::always_inline]] inline void CopyChunk(uint8_t* dst, const uint8_t* src) {
   uint8_t chunk[kChunk];
   std::memcpy(chunk, src, kChunk);
   std::memcpy(dst, chunk, kChunk);
@@ -134,7 +134,7 @@ inline void CopyChunk(uint8_t* dst, const uint8_t* src) {
 // dst[i] := dst[i - distance] for i < n, in increasing i; writes up to kCopyOverrun bytes
 // past dst + n. A chunk reads only bytes written before it when the distance is at least a
 // chunk. Most matches are short: two chunks go unconditionally.
-inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t n) {
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t n) {
   uint8_t* const end = dst + n;
   const uint8_t* src = dst - distance;
   if (distance < kChunk) {
@@ -160,34 +160,40 @@ inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t n) {
   }
 }
 
-// The entry of a code's symbol, following the links from its first-level entry e (which
-// consumes their bits); Op 99 for an invalid code.
-inline LookupEntry Resolve(const Tree& tree, LookupEntry e, uint64_t& bits, unsigned& count) {
-  while (e.Op > LookupEntry::kLiteral && e.Op != LookupEntry::kInvalid) {
-    bits >>= e.Bits;
-    count -= e.Bits;
-    e = tree.base[tree.sub_tables[e.Value] + (bits & Inflater::Mask(e.Op - LookupEntry::kLiteral))];
+// After each iteration of the fast loop: a full window goes on (the loop may have run past
+// its end), then the input margin decides.
+[[gnu::always_inline]] inline bool KeepGoing(Inflater& z, uint8_t*& out, uint8_t*& window_end,
+                                             const uint8_t*& limit, const uint8_t* in,
+                                             const uint8_t* in_last) {
+  if (out >= window_end) [[unlikely]] {
+    z.pos = static_cast<uint32_t>(out - z.buffer);
+    z.HandOn();
+    out = z.buffer + z.pos;
+    window_end = z.buffer + z.WindowEnd();
+    limit = z.buffer;
   }
-  return e;
+  return in <= in_last;
 }
 
 // Decodes while InputBuffer holds at least kFastInputMargin bytes; kNextCode when it no
 // longer does. The state is stored back, and a window filled by the last code is handed on
 // (as the careful loop hands it on at once). Everything the loop touches is a local: the
 // window's byte stores could alias any memory.
-Step FastCodes(Inflater& z, const Tree& lit_tree, const Tree& dist_tree) {
+[[gnu::always_inline]] inline Step FastCodes(Inflater& z, const CodeTable& lit_table,
+                                             const CodeTable& dist_table) {
   DecodeContext& ctx = z.ctx;
+  const uint32_t available = ctx.InputAvailable();
+  if (available < kFastInputMargin) return kNextCode;
   const uint8_t* const start = ctx.InputNext();
   const uint8_t* in = start;
-  const uint8_t* const in_end = start + ctx.InputAvailable();
-  if (in_end - in < kFastInputMargin) return kNextCode;
-  const LookupEntry* const lit = lit_tree.base;
-  const uint64_t lit_mask = lit_tree.mask;
-  const LookupEntry* const dist = dist_tree.base;
-  const uint64_t dist_mask = dist_tree.mask;
+  // The last position from which an iteration may start.
+  const uint8_t* const in_last = start + (available - kFastInputMargin);
+  const uint32_t* const lit = lit_table.entries;
+  const uint64_t lit_mask = Inflater::Mask(lit_table.bits);
+  const uint32_t* const dist = dist_table.entries;
+  const uint64_t dist_mask = Inflater::Mask(dist_table.bits);
   uint8_t* const buffer = z.buffer;
-  uint64_t bits = z.bits;
-  unsigned count = z.count;
+  Bits b{z.bits, z.count};
   uint8_t* out = buffer + z.pos;
   uint8_t* window_end = buffer + z.WindowEnd();
   // The lowest byte a match may copy from: the entry's first until the window has been
@@ -195,110 +201,120 @@ Step FastCodes(Inflater& z, const Tree& lit_tree, const Tree& dist_tree) {
   const uint8_t* limit = z.wrapped ? buffer : buffer + Inflater::kFirstPass;
   Step step = kNextCode;
 
-  // After each iteration: a full window goes on, then the input margin decides.
-  auto next = [&] {
-    if (out >= window_end) {
-      z.pos = static_cast<uint32_t>(out - buffer);
-      z.HandOn();
-      out = buffer + z.pos;
-      window_end = buffer + z.WindowEnd();
-      limit = buffer;
-    }
-    return in_end - in >= kFastInputMargin;
-  };
-  auto drop = [&](unsigned n) {
-    bits >>= n;
-    count -= n;
-  };
   // The entry of the next code is looked up before the refill that precedes its decoding:
   // after a refill all 64 bits hold input, and an iteration consumes at most 48 of them, so
   // the first-level index bits are there already and the refill only ORs the same values.
-  Refill(bits, count, in);
-  LookupEntry e = lit[bits & lit_mask];
+  b.Refill(in);
+  uint32_t e = lit[b.bits & lit_mask];
   do {
-    Refill(bits, count, in);
-    if (e.Op == LookupEntry::kLiteral) {
-      drop(e.Bits);
-      uint8_t c = static_cast<uint8_t>(e.Value);
-      e = lit[bits & lit_mask];
-      *out++ = c;
-      if (e.Op == LookupEntry::kLiteral) {
-        drop(e.Bits);
-        c = static_cast<uint8_t>(e.Value);
-        e = lit[bits & lit_mask];
-        *out++ = c;
-        if (e.Op == LookupEntry::kLiteral) {
-          drop(e.Bits);
-          c = static_cast<uint8_t>(e.Value);
-          e = lit[bits & lit_mask];
-          *out++ = c;
+    b.Refill(in);
+    if (IsLiteral(e)) {
+      b.Drop(e);
+      *out++ = LiteralByte(e);
+      e = lit[b.bits & lit_mask];
+      if (IsLiteral(e)) {
+        b.Drop(e);
+        *out++ = LiteralByte(e);
+        e = lit[b.bits & lit_mask];
+        if (IsLiteral(e)) {
+          b.Drop(e);
+          *out++ = LiteralByte(e);
+          e = lit[b.bits & lit_mask];
           continue;
         }
       }
-      Refill(bits, count, in);
+      b.Refill(in);
     }
-    if (e.Op >= LookupEntry::kEndOfBlock) {
+    if ((e & kCodeSpecial) != 0) {
       // Rarer: a code longer than the first level, the end of the block, an invalid code.
-      e = Resolve(lit_tree, e, bits, count);
-      if (e.Op == LookupEntry::kInvalid) {
-        step = kBadCode;
-        break;
+      if ((e & kCodeLink) != 0) {
+        b.Drop(e);
+        e = lit[CodeValue(e) + (b.bits & Inflater::Mask(CodeLinkWidth(e)))];
       }
-      drop(e.Bits);
-      if (e.Op == LookupEntry::kEndOfBlock) {
+      if (IsLiteral(e)) {
+        b.Drop(e);
+        *out++ = LiteralByte(e);
+        e = lit[b.bits & lit_mask];
+        continue;
+      }
+      if ((e & kCodeEndOfBlock) != 0) {
+        b.Drop(e);
         step = kBlockEnd;
         break;
       }
-      if (e.Op == LookupEntry::kLiteral) {
-        *out++ = static_cast<uint8_t>(e.Value);
-        e = lit[bits & lit_mask];
-        continue;
-      }
-    } else {
-      drop(e.Bits);
-    }
-    const auto length = static_cast<uint32_t>(e.Value + (bits & kLowBits[e.Op]));
-    drop(e.Op);
-
-    e = dist[bits & dist_mask];
-    if (e.Op > LookupEntry::kLiteral) {
-      e = Resolve(dist_tree, e, bits, count);
-      if (e.Op == LookupEntry::kInvalid) {
+      if ((e & kCodeInvalid) != 0) {
         step = kBadCode;
         break;
       }
     }
-    drop(e.Bits);
-    const auto distance = static_cast<uint32_t>(e.Value + (bits & kLowBits[e.Op]));
-    drop(e.Op);
+    uint64_t code_bits = b.bits;
+    b.Drop(e);
+    const uint32_t length = CodeExtra(e, code_bits);
+
+    e = dist[b.bits & dist_mask];
+    if ((e & kCodeSpecial) != 0) {
+      if ((e & kCodeLink) != 0) {
+        b.Drop(e);
+        e = dist[CodeValue(e) + (b.bits & Inflater::Mask(CodeLinkWidth(e)))];
+      }
+      if ((e & kCodeInvalid) != 0) {
+        step = kBadCode;
+        break;
+      }
+    }
+    code_bits = b.bits;
+    b.Drop(e);
+    const uint32_t distance = CodeExtra(e, code_bits);
     if (distance > static_cast<size_t>(out - limit)) {
       step = kBadCode;
       break;
     }
     // The next entry is read before the copy's stores, which the compiler must assume may
     // reach the tables.
-    e = lit[bits & lit_mask];
+    e = lit[b.bits & lit_mask];
     CopyMatch(out, distance, length);
     out += length;
-  } while (next());
+  } while (KeepGoing(z, out, window_end, limit, in, in_last));
 
   ctx.TakeInput(static_cast<uint32_t>(in - start));
-  z.bits = bits & ((uint64_t{1} << count) - 1);
+  const unsigned count = b.count & kCodeConsumedMask;
+  z.bits = b.bits & ((uint64_t{1} << count) - 1);
   z.count = count;
   z.pos = static_cast<uint32_t>(out - buffer);
   if (z.pos >= z.WindowEnd()) z.HandOn();
   return step;
 }
 
+Step FastCodesPortable(Inflater& z, const CodeTable& lit, const CodeTable& dist) {
+  return FastCodes(z, lit, dist);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loop for processors with BMI2, whose shifts and masks take their count from any
+// register: fewer instructions per code.
+[[gnu::target("bmi2")]] Step FastCodesBmi2(Inflater& z, const CodeTable& lit,
+                                           const CodeTable& dist) {
+  return FastCodes(z, lit, dist);
+}
+#endif
+
+using FastLoop = Step (*)(Inflater&, const CodeTable&, const CodeTable&);
+
+FastLoop ChooseFastLoop() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_BMI2) != 0) return FastCodesBmi2;
+#endif
+  return FastCodesPortable;
+}
+
 }  // namespace
 
-int InflateCodes(Inflater& z, const LookupTable& tl, const LookupTable& td, unsigned bl,
-                 unsigned bd) {
-  const Tree lit = View(tl, bl);
-  const Tree dist = View(td, bd);
+int InflateCodes(Inflater& z, const CodeTable& lit, const CodeTable& dist) {
+  static const FastLoop fast_loop = ChooseFastLoop();
   for (;;) {
     if (z.Overrun()) return kInflateDataError;
-    Step step = z.fast ? FastCodes(z, lit, dist) : kNextCode;
+    Step step = z.fast ? fast_loop(z, lit, dist) : kNextCode;
     if (step == kNextCode) step = CarefulCode(z, lit, dist);
     if (step == kBlockEnd) return kInflateOk;
     if (step == kBadCode) return kInflateDataError;

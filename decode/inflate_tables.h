@@ -6,13 +6,45 @@
 
 namespace inflate_tables {
 
+// The extra bits of a symbol that never occurs in valid data: decoding one is a data error.
+constexpr uint8_t kInvalidExtraBits = 99;
+
 // Literal/length symbols 257 to 287. 285 is 258 with no extra bits; 286 and 287 never occur
-// in valid data and carry the invalid marker, so decoding one is a data error.
+// in valid data and carry the invalid marker.
 constexpr uint16_t kLengthBase[31] = {3,  4,   5,   6,   7,   8,   9,   10, 11, 13, 15,
                                       17, 19,  23,  27,  31,  35,  43,  51, 59, 67, 83,
                                       99, 115, 131, 163, 195, 227, 258, 0,  0};
-constexpr uint8_t kLengthExtraBits[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,  2, 2,
-                                          3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 99, 99};
+constexpr uint8_t kLengthExtraBits[31] = {0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          1,
+                                          1,
+                                          1,
+                                          1,
+                                          2,
+                                          2,
+                                          2,
+                                          2,
+                                          3,
+                                          3,
+                                          3,
+                                          3,
+                                          4,
+                                          4,
+                                          4,
+                                          4,
+                                          5,
+                                          5,
+                                          5,
+                                          5,
+                                          0,
+                                          kInvalidExtraBits,
+                                          kInvalidExtraBits};
 
 // Distance symbols 0 to 29.
 constexpr uint16_t kDistanceBase[30] = {
