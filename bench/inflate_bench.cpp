@@ -173,7 +173,12 @@ void BenchCrc() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--once") return DecodeOnce(argv[2], argv[3]) ? 0 : 1;
-  for (int i = 1; i < argc; ++i) BenchArchive(argv[i]);
-  BenchCrc();
+  try {
+    if (argc == 4 && std::string(argv[1]) == "--once") return DecodeOnce(argv[2], argv[3]) ? 0 : 1;
+    for (int i = 1; i < argc; ++i) BenchArchive(argv[i]);
+    BenchCrc();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "inflate_bench: %s\n", e.what());
+    return 1;
+  }
 }
