@@ -2,16 +2,18 @@
 // DecodeContext as an extraction runs it: 16000-byte input refills, the window handed on in
 // 16000-byte blocks, CRC-32 of every block) against zlib's inflate and libdeflate on the same
 // raw streams (each also with its own library's CRC-32, as an extraction needs), and CRC-32
-// against zlib's crc32. Prints rows for bench/run.sh (speeds in MB/s of uncompressed data):
+// against zlib's crc32. Prints rows for bench/run.sh (speeds in MB of uncompressed data per
+// second of processor time):
 //   inflate|<archive>|<MB>|<ours>|<zlib>|<zlib+crc32>|<libdeflate>|<libdeflate+crc32>
 //   crc32|<MB>|<ours>|<zlib>
 // `inflate_bench --once ours|libdeflate ARCHIVE` decodes the archive once with one decoder
 // (with its CRC-32), for counting instructions:
-//   valgrind --tool=callgrind --toggle-collect='*DecodeOnce*' inflate_bench --once ours A
+//   valgrind --tool=callgrind --toggle-collect='*Ours*' inflate_bench --once ours ARCHIVE
+// (and --toggle-collect='LibdeflateInflate*' with --once libdeflate).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -90,8 +92,15 @@ bool Ours(const std::vector<DeflatedEntry>& entries) {
   return good;
 }
 
-double Seconds(const std::chrono::steady_clock::time_point& start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time of this thread: on a shared machine the wall clock also counts the time the
+// neighbours hold the processor.
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double Seconds(double start) {
+  return Now() - start;
 }
 
 double Median(std::vector<double> v) {
@@ -132,7 +141,7 @@ void BenchArchive(const std::string& path) {
   std::vector<double> times[kDecoders];
   for (int round = 0; round < kRounds; ++round) {
     for (size_t d = 0; d < kDecoders; ++d) {
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = Now();
       if (!decoders[d]()) std::printf("# decoder %zu got a wrong CRC in %s\n", d, path.c_str());
       times[d].push_back(Seconds(start));
     }
@@ -154,12 +163,12 @@ void BenchCrc() {
   std::vector<double> ours, zlib;
   uint32_t a = 0xFFFFFFFF, b = 0;
   for (int round = 0; round < kRounds; ++round) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Now();
     for (int pass = 0; pass < kPasses; ++pass) {
       for (size_t i = 0; i < data.size(); i += kBlock) a = crc32::Update(a, &data[i], kBlock);
     }
     ours.push_back(Seconds(start));
-    start = std::chrono::steady_clock::now();
+    start = Now();
     for (int pass = 0; pass < kPasses; ++pass) {
       for (size_t i = 0; i < data.size(); i += kBlock) b = ZlibCrc32(b, &data[i], kBlock);
     }

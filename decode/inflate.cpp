@@ -23,13 +23,17 @@ Inflater::Inflater(DecodeContext& context, InflateLoop loop)
     : ctx(context), buffer(WindowBuffer(context)), fast(loop == InflateLoop::Fast) {}
 
 void Inflater::HandOn() {
-  ctx.FlushWindow(buffer + pass, kWindowSize);
+  constexpr uint32_t kBlock = DecodeContext::kBlockSize;
+  const uint32_t whole = (pass + kWindowSize - sent) / kBlock * kBlock;
+  ctx.FlushWindow(buffer + sent, whole);  // OutputBuffer is empty: nothing is copied
+  sent += whole;
   wrapped = true;
   pass += kWindowSize;
   if (pass == kPassesEnd) {
     const uint32_t last = pass - kWindowSize;
     std::memmove(buffer, buffer + last, pos - last);
     pos -= last;
+    sent -= last;
     pass = kFirstPass;
   }
 }
@@ -44,7 +48,7 @@ void Inflate(DecodeContext& ctx, InflateLoop loop) {
   while (!last) {
     if (InflateBlock(z, last) != kInflateOk) return;
   }
-  ctx.FlushWindow(z.buffer + z.pass, z.pos - z.pass);
+  ctx.FlushWindow(z.buffer + z.sent, z.pos - z.sent);
   ctx.FlushOutput();
 }
 

@@ -2,7 +2,9 @@
 // Inflate(ctx, InflateLoop::Fast); the tests run the same streams through both loops.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "decode/decode_context.h"
 #include "decode/inflate_code_table.h"
@@ -13,6 +15,17 @@
 constexpr int kInflateOk = 0;
 constexpr int kInflateDataError = 1;
 constexpr int kInflateBadBlock = 2;  // block type 3 or an over-subscribed code set
+
+[[gnu::always_inline]] inline uint64_t LoadLittleEndian64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) {
+    uint64_t r = 0;
+    for (int i = 0; i < 8; ++i) r |= uint64_t{p[i]} << (8 * i);
+    v = r;
+  }
+  return v;
+}
 
 // Fast: the wide decode loop wherever enough input and window room remain, the careful loop
 // near the ends. Careful: the careful loop alone.
@@ -27,7 +40,9 @@ enum class InflateLoop { Fast, Careful };
 // the other, and room behind the last for the fast loop to run past its end and to copy in
 // whole chunks. Each pass is handed on when full, as a circular window would be at 32768;
 // after the last one, what was written since its start moves down to the front and becomes
-// the history. So no copy is ever split at the window's end.
+// the history. So no copy is ever split at the window's end. Handing on sends the whole
+// 16000-byte blocks from where they lie; the rest waits in place for the next pass, as it
+// would in OutputBuffer, so the blocks go out as a circular window would send them.
 struct Inflater {
   static constexpr uint32_t kWindowSize = DecodeContext::kWindowSize;
   static constexpr uint32_t kFirstPass = kWindowSize;
@@ -43,9 +58,19 @@ struct Inflater {
 
   static constexpr uint32_t Mask(unsigned n) { return (uint32_t{1} << n) - 1; }
 
-  // NeedBits: at least n (up to 16) bits in the accumulator. Past the entry's last byte the
-  // last byte is repeated; a valid stream never decodes those bits.
+  // NeedBits: at least n (up to 28, a code with its extra bits) bits in the accumulator.
+  // Where InputBuffer holds 8 more bytes, every whole byte that fits comes at once (taking
+  // more than NeedBits would changes no decoded bit). Past the entry's last byte the last
+  // byte is repeated; a valid stream never decodes those bits.
   void Need(unsigned n) {
+    if (count >= n) return;
+    if (ctx.InputAvailable() >= 8) {
+      const unsigned k = (63 - count) >> 3;
+      bits |= (LoadLittleEndian64(ctx.InputNext()) & ((uint64_t{1} << (8 * k)) - 1)) << count;
+      count += 8 * k;
+      ctx.TakeInput(k);
+      return;
+    }
     while (count < n) {
       if (!ctx.NextByte(ctx.LastByte)) ++filler;
       bits |= uint64_t{ctx.LastByte} << count;
@@ -82,6 +107,7 @@ struct Inflater {
   unsigned filler = 0;         // bytes repeated past the entry's end, all in the accumulator
   uint32_t pass = kFirstPass;  // where the window starts
   uint32_t pos = kFirstPass;   // the next byte to write
+  uint32_t sent = kFirstPass;  // the bytes before it have been handed on
   bool wrapped = false;
   // The code tables of the block being decoded; each block builds its own into them.
   CodeTable lit_table;

@@ -83,17 +83,6 @@ constexpr uint32_t kFastInputMargin = 16;
 constexpr unsigned kRefilledBits = 56;
 static_assert(15 + 5 + 15 + 13 <= kRefilledBits);
 
-[[gnu::always_inline]] inline uint64_t LoadLittleEndian64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) {
-    uint64_t r = 0;
-    for (int i = 0; i < 8; ++i) r |= uint64_t{p[i]} << (8 * i);
-    v = r;
-  }
-  return v;
-}
-
 // The accumulator of the fast loop. `count` holds the number of bits held in its low 6 bits
 // only: a code's whole entry is subtracted from it (the entry's low 6 bits are the bits it
 // drops), and what that leaves above bit 5 is never read.
