@@ -1,13 +1,14 @@
 #!/bin/bash
 # Installs what building and testing need on Debian 12, and only what is missing: compilers,
-# CMake, GoogleTest, clang tools, the MinGW cross compiler, Wine with its 32-bit part, Xvfb,
+# CMake, GoogleTest, clang tools and clang's libFuzzer and sanitizer runtimes (a package clang
+# only recommends), the MinGW cross compiler, Wine with its 32-bit part, Xvfb,
 # the zip tools, the ru_RU and en_US locales, the libraries the benchmarks compare with, and
 # fonts of the metrics of the ones the windows ask for (their pictures as on Windows).
 # Quick when everything is present. Installing needs root (or sudo).
 set -euo pipefail
 
 packages=(
-  cmake g++ googletest libgtest-dev clang clang-tidy clang-format
+  cmake g++ googletest libgtest-dev clang libclang-rt-14-dev clang-tidy clang-format
   wine wine32:i386 wine64 g++-mingw-w64-i686 xvfb xauth x11-utils x11-apps imagemagick
   zip unzip p7zip-full locales zlib1g-dev libdeflate-dev fonts-liberation
 )

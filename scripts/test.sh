@@ -1,8 +1,9 @@
 #!/bin/bash
-# Runs every test: installs what is missing, then the native build and its tests, the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build and its tests
-# under Wine, and the end-to-end scripts of tests/e2e. Prints a summary; exits non-zero when
-# anything failed.
+# Runs every test: installs what is missing, checks the formatting, then the native build
+# (warnings are errors in every build here) and its tests, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build and its tests under Wine,
+# and the end-to-end scripts of tests/e2e. Prints a summary with the time of each step; exits
+# non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null  # nothing may wait for an answer
@@ -34,7 +35,11 @@ skip() {
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" -DRIROVERO_WERROR=ON "$@" && cmake --build "$dir" -j "$jobs"
+}
+
+check_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 
 run_e2e() {
@@ -64,6 +69,8 @@ if ! step "setup" scripts/setup.sh; then
   summary
   exit 1
 fi
+
+step "format check" check_format
 
 builds_ok=1
 if step "native build" build build/native -DCMAKE_BUILD_TYPE=Release; then

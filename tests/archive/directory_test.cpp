@@ -116,15 +116,14 @@ TEST(Directory, PrefixedArchiveIsReadThroughTheLocalHeaderScan) {
 }
 
 TEST(Directory, FixtureEndRecordsAndEmptyArchive) {
-  if (FixturesDir().empty()) GTEST_SKIP() << "no fixtures folder";
   TUnZipper zip;
-  zip.SetZipName(FixturesDir() + "/n-two-end-records.zip");
+  zip.SetZipName(FixturePath("n-two-end-records.zip"));
   zip.OpenZip();
   EXPECT_GT(zip.Count(), 0);  // the real record, nearest the end, is used
-  zip.SetZipName(FixturesDir() + "/n-empty-archive.zip");
+  zip.SetZipName(FixturePath("n-empty-archive.zip"));
   zip.OpenZip();
   EXPECT_EQ(zip.Count(), 0);
-  zip.SetZipName(FixturesDir() + "/f-names-cp866.zip");
+  zip.SetZipName(FixturePath("f-names-cp866.zip"));
   zip.OpenZip();
   EXPECT_EQ(zip.FullName(2),
             "\xA8\xEB\xEA\xE0-\xB8\xE6 \xB9"

@@ -347,14 +347,12 @@ TEST_F(Extraction, TestOnlyDecodesEverythingAndWritesNothing) {
   EXPECT_FALSE(fs::exists(Out("")));
 }
 
+#ifndef _WIN32
 // A disk that takes no more bytes (Linux's /dev/full stands in for the file) fails the entry
 // with an error, whether the refused block is written in the middle of the entry or by the
 // last flush: the CRC, taken over the decoded bytes, would pass the truncated file.
 TEST_F(Extraction, AFullDiskFailsTheEntry) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs /dev/full";
-#else
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  ASSERT_TRUE(fs::exists("/dev/full"));
   for (size_t size : {100u, 40000u}) {
     ScratchDir scratch;
     fs::create_directories(scratch.path() / "out");
@@ -371,7 +369,7 @@ TEST_F(Extraction, AFullDiskFailsTheEntry) {
     EXPECT_THROW(zip.UnZip(), EWriteError) << size;
     EXPECT_TRUE(ev.ended.empty()) << size;
   }
-#endif
 }
+#endif
 
 }  // namespace

@@ -30,7 +30,7 @@ ExtractionRun Extract(const std::string& archive, const std::string& password,
   ExtractionRun run;
   TUnZipper zip;
   zip.SetDestDir(dest);
-  zip.SetZipName(FixturesDir() + "/" + archive);
+  zip.SetZipName(FixturePath(archive));
   zip.Password = password;
   zip.DoAll = true;
   zip.RecreateDirs = true;
@@ -66,7 +66,6 @@ std::set<std::filesystem::path> Tree(const std::filesystem::path& root) {
 }
 
 TEST(FixtureArchives, EveryRowGivesItsOutcome) {
-  if (FixturesDir().empty()) GTEST_SKIP() << "no fixtures folder";
   std::map<std::pair<std::string, std::string>, std::vector<ManifestRow>> groups;
   for (const auto& row : ReadManifest()) groups[{row.archive, row.password}].push_back(row);
 

@@ -26,7 +26,7 @@ uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
 
 FixtureEntry ReadFixtureEntry(const std::string& archive, const std::string& name,
                               const std::string& password) {
-  const auto zip = ReadFile(FixturesDir() + "/" + archive);
+  const auto zip = ReadFile(FixturePath(archive));
   size_t end = zip.size() - 22;
   while (Le(zip, end, 4) != 0x06054b50) --end;  // end of central directory (APPNOTE 4.3.16)
   size_t at = Le(zip, end + 16, 4);

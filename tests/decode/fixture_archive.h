@@ -17,7 +17,7 @@ struct FixtureEntry {
   std::vector<uint8_t> data;  // compressed bytes after any encryption header, decrypted
 };
 
-// The entry called `name` in the archive `archive` of FixturesDir().
+// The entry called `name` in the fixture archive `archive`.
 FixtureEntry ReadFixtureEntry(const std::string& archive, const std::string& name,
                               const std::string& password);
 

@@ -41,12 +41,7 @@ void ExpectRejectedOrUnchanged(const test::FixtureEntry& e, const test::Decoded&
   }
 }
 
-class LegacyDamage : public testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    if (FixturesDir().empty()) GTEST_SKIP() << "fixture folder absent";
-  }
-};
+class LegacyDamage : public testing::TestWithParam<const char*> {};
 
 TEST_P(LegacyDamage, TruncatedStreamIsRejected) {
   const auto e = test::ReadFixtureEntry(GetParam(), "docs/read me.txt", "");

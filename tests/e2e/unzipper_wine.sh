@@ -1,19 +1,18 @@
 #!/bin/bash
-# unzipper.exe under Wine against the archives that other tools made (../shared/fixtures):
+# unzipper.exe under Wine against the archives that other tools made (tests/fixtures):
 # every stored, shrunk, reduced and imploded entry, plain and encrypted, extracts to its
 # SHA-256; a wrong password leaves no file (also one that passes the header check and feeds
 # the decoder garbage); an archive that cannot be read gives exit 2; no stored name writes
 # outside -d.
-# Skips when the fixtures are absent.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-fixtures=$(cd "$root/.." && pwd)/shared/fixtures
+fixtures=$root/tests/fixtures
 exe=$root/build/win32/unzipper.exe
 
 if [[ ! -f $fixtures/MANIFEST.tsv ]]; then
-  echo "unzipper_wine: no fixtures in $fixtures: skipped"
-  exit 0
+  echo "unzipper_wine: $fixtures/MANIFEST.tsv is missing" >&2
+  exit 1
 fi
 if [[ ! -f $exe ]]; then
   echo "unzipper_wine: $exe is missing: build the Windows tree first" >&2
@@ -112,17 +111,15 @@ while IFS=$'\t' read -r archive _ _ _ _ _ _ _ _ expected _; do
 done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
 
 # Names that climb out or name a root or a drive stay inside the destination.
-if [[ -f $fixtures/n-zip-slip-names.zip ]]; then
-  dest=$work/slip/a/b/out
-  mkdir -p "$dest"
-  unzipper -o -d "$(winpath "$dest")" "$(winpath "$fixtures/n-zip-slip-names.zip")"
-  checked=$((checked + 1))
-  ((rc == 1)) || fail "n-zip-slip-names.zip: exit $rc, expected 1"
-  [[ -z $(outside "$work/slip" "$dest") ]] || fail "n-zip-slip-names.zip: wrote outside -d"
-  for escaped in "$prefix/drive_c/evil.txt" "$prefix/drive_c/windows/evil.txt" /abs/path.txt; do
-    [[ ! -e $escaped ]] || fail "n-zip-slip-names.zip: wrote $escaped"
-  done
-fi
+dest=$work/slip/a/b/out
+mkdir -p "$dest"
+unzipper -o -d "$(winpath "$dest")" "$(winpath "$fixtures/n-zip-slip-names.zip")"
+checked=$((checked + 1))
+((rc == 1)) || fail "n-zip-slip-names.zip: exit $rc, expected 1"
+[[ -z $(outside "$work/slip" "$dest") ]] || fail "n-zip-slip-names.zip: wrote outside -d"
+for escaped in "$prefix/drive_c/evil.txt" "$prefix/drive_c/windows/evil.txt" /abs/path.txt; do
+  [[ ! -e $escaped ]] || fail "n-zip-slip-names.zip: wrote $escaped"
+done
 
 echo "unzipper_wine: $checked checks in $run runs, $failures failed"
 ((failures == 0))

@@ -65,7 +65,7 @@ TEST_F(UninstallLogTest, ReinstallationRefreshesTheHeaderAndAddsOnlyNewPaths) {
 
 TEST(MergeLogLinesTest, RussianPathsCompareWithoutCase) {
 #ifdef _WIN32
-  if (GetACP() != 1251) GTEST_SKIP() << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
+  ASSERT_EQ(GetACP(), 1251u) << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
 #endif
   const std::string upper = platform::Utf8ToCp1251("C:\\QV4\\ЗАДАЧИ.TXT");
   const std::string lower = platform::Utf8ToCp1251("C:\\QV4\\задачи.txt");

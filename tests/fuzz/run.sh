@@ -3,7 +3,7 @@
 #   tests/fuzz/run.sh [SECONDS] [TARGET...]      targets: directory unzip inflate unshrink
 #                                                unreduce explode (default: all)
 # Builds build/fuzz with clang (-DRIROVERO_FUZZ=ON), writes seed corpora from
-# ../shared/fixtures into build/fuzz/seeds (never into the repository), keeps what each target
+# tests/fixtures into build/fuzz/seeds (never into the repository), keeps what each target
 # finds in build/fuzz/corpus/TARGET between runs and its crashes in build/fuzz/artifacts/TARGET.
 # Prints the executions and libFuzzer's coverage (cov: edges, ft: features) per target; exits
 # non-zero when a target crashed, hung, leaked or ran out of memory.
@@ -15,23 +15,25 @@ shift || true
 all=(directory unzip inflate unshrink unreduce explode)
 targets=("${@:-${all[@]}}")
 build=$root/build/fuzz
-fixtures=$(cd "$root/.." && pwd)/shared/fixtures
+fixtures=$root/tests/fixtures
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is missing (apt-get install clang libclang-rt-14-dev)" >&2
   exit 1
 fi
 
+if [[ ! -f $fixtures/MANIFEST.tsv ]]; then
+  echo "fuzz: the seeds' fixtures are missing ($fixtures/MANIFEST.tsv)" >&2
+  exit 1
+fi
+
 cmake -S "$root" -B "$build" -DRIROVERO_FUZZ=ON -DRIROVERO_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+  -DRIROVERO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER=clang >/dev/null
 cmake --build "$build" -j 2 --target make_seeds "${targets[@]/#/fuzz_}" >/dev/null
 
 mkdir -p "$build/seeds" "$build/logs"
-if [[ -f $fixtures/MANIFEST.tsv ]]; then
-  "$build/make_seeds" "$fixtures" "$build/seeds"
-else
-  echo "fuzz: no fixtures in $fixtures: starting from empty corpora"
-fi
+"$build/make_seeds" "$fixtures" "$build/seeds"
 
 failed=0
 summary=()

@@ -14,7 +14,7 @@ TEST(TextLocale, CompareIgnoresCaseOfLatinAndCyrillic) {
   const std::string hello = Utf8ToCp1251("Привет, Ёж");
   const std::string shout = Utf8ToCp1251("ПРИВЕТ, ёЖ");
 #ifdef _WIN32
-  if (GetACP() != 1251) GTEST_SKIP() << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
+  ASSERT_EQ(GetACP(), 1251u) << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
 #endif
   EXPECT_EQ(CompareTextLocale(hello, shout), 0);
   EXPECT_EQ(CompareTextLocale("readme.TXT", "README.txt"), 0);
@@ -31,9 +31,8 @@ TEST(Text, TrimTextTakesBlanksAndControlCharactersFromBothEnds) {
 
 TEST(TextLocale, OemNamesBecomeAnsi) {
 #ifdef _WIN32
-  if (GetOEMCP() != 866 || GetACP() != 1251) {
-    GTEST_SKIP() << "needs the Russian code pages (LC_ALL=ru_RU.UTF-8)";
-  }
+  ASSERT_EQ(GetOEMCP(), 866u) << "needs the Russian OEM code page (LC_ALL=ru_RU.UTF-8)";
+  ASSERT_EQ(GetACP(), 1251u) << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
 #endif
   // "Документы" in code page 866
   EXPECT_EQ(OemToAnsiText("\x84\xae\xaa\xe3\xac\xa5\xad\xe2\xeb"), Utf8ToCp1251("Документы"));

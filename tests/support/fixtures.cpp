@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "platform/text.h"
 
-std::string FixturesDir() {
-  const std::string dir = RIROVERO_FIXTURES;
-  return std::filesystem::exists(dir + "/MANIFEST.tsv") ? dir : "";
+std::string FixturePath(const std::string& file) {
+  const std::string path = std::string(RIROVERO_FIXTURES) + "/" + file;
+  if (!std::filesystem::exists(path)) ADD_FAILURE() << "fixture missing: " << path;
+  return path;
 }
 
 namespace {
@@ -33,7 +37,9 @@ std::string Unescape(const std::string& s) {
 
 std::vector<ManifestRow> ReadManifest() {
   std::vector<ManifestRow> rows;
-  std::ifstream in(FixturesDir() + "/MANIFEST.tsv");
+  const std::string path = FixturePath("MANIFEST.tsv");
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
   std::string line;
   std::getline(in, line);  // column names
   while (std::getline(in, line)) {
@@ -50,6 +56,7 @@ std::vector<ManifestRow> ReadManifest() {
     row.expected = f[9];
     rows.push_back(row);
   }
+  if (rows.empty()) throw std::runtime_error(path + " lists no entries");
   return rows;
 }
 

@@ -1,4 +1,4 @@
-// The fixture archives made by independent tools (../shared/fixtures) and their manifest.
+// The fixture archives made by independent tools (tests/fixtures) and their manifest.
 #pragma once
 
 #include <string>
@@ -13,8 +13,8 @@ struct ManifestRow {
   std::string expected;
 };
 
-// The folder, or "" when it is absent (a fresh clone has none: tests skip).
-std::string FixturesDir();
+// The path of a file in tests/fixtures; a missing file fails the running test.
+std::string FixturePath(const std::string& file);
 std::vector<ManifestRow> ReadManifest();
 // The stored name as the reader presents it: "\" separated, ANSI code page.
 std::string ReaderName(const ManifestRow& row);
