@@ -1,7 +1,7 @@
 #!/bin/bash
 # One command: builds what it needs, makes the corpus and its archives once (bench/out), then
-# prints one table of our decode speed, CRC-32 speed and unzipper -t against their peers.
-# Numbers are printed, never asserted.
+# prints one table of our decode speed, CRC-32 speed, unzipper -t and extraction to disk
+# (unzipper -o -d) against their peers. Numbers are printed, never asserted.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -9,11 +9,20 @@ out="$here/out"
 build="$repo/build/bench"
 runs=${RUNS:-3}
 
-for tool in zip unzip 7z /usr/bin/time python3; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install zip unzip p7zip-full time python3)"; exit 1; }
+# The peers and the libraries the benchmark links, installed when missing (Debian packages).
+declare -A needs=([zip]=zip [unzip]=unzip [7z]=p7zip-full [bsdtar]=libarchive-tools
+                  [/usr/bin/time]=time [python3]=python3
+                  [/usr/include/zlib.h]=zlib1g-dev [/usr/include/libdeflate.h]=libdeflate-dev)
+missing=()
+for need in "${!needs[@]}"; do
+  if [[ $need == /* ]]; then [ -e "$need" ]; else command -v "$need" >/dev/null; fi || missing+=("${needs[$need]}")
 done
-[ -f /usr/include/zlib.h ] && [ -f /usr/include/libdeflate.h ] ||
-  { echo "missing: zlib1g-dev libdeflate-dev (apt-get install them)"; exit 1; }
+if ((${#missing[@]})); then
+  echo "bench: installing ${missing[*]}"
+  sudo=()
+  [[ $(id -u) == 0 ]] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+fi
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIROVERO_TESTS=OFF -DRIROVERO_BENCH=ON >/dev/null
 cmake --build "$build" -j 2 --target inflate_bench unzipper >/dev/null
@@ -50,6 +59,27 @@ for a in "${archives[@]}"; do
     done
   done
 done
+# Extraction to disk, the files written and closed, into a folder emptied before each run
+# (the emptying is not timed); the archive stays in the page cache between runs.
+dest="$out/extracted"
+for a in "${archives[@]}"; do
+  for ((r = 0; r < runs; r++)); do
+    for tool in ours unzip 7z bsdtar; do
+      rm -rf "$dest"
+      mkdir -p "$dest"
+      case $tool in
+        ours) t=$(timed "$build/unzipper" -o -d "$dest" "$a") ;;
+        unzip) t=$(timed unzip -o -qq "$a" -d "$dest") ;;
+        7z) t=$(timed 7z x -mmt=1 -y -o"$dest" "$a") ;;
+        bsdtar) t=$(timed bsdtar -xf "$a" -C "$dest") ;;
+      esac
+      read -r e u s <<<"$t"
+      wall[$a,x$tool]+="$e "
+      cpu[$a,x$tool]+="$(awk "BEGIN {print $u + $s}") "
+    done
+  done
+done
+rm -rf "$dest"
 med() { echo $1 | tr ' ' '\n' | median; }
 rss() { /usr/bin/time -v "$build/unzipper" -t "$1" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ {print $2}'; }
 
@@ -64,8 +94,8 @@ rss() { /usr/bin/time -v "$build/unzipper" -t "$1" 2>&1 >/dev/null | awk -F': ' 
         name="inflate $(basename "$a") ($b MB; ours with CRC-32)"
         echo "$name|$c MB/s|zlib inflate|$d MB/s|$(ratio "$c" "$d")|>= 1.5x"
         echo "$name|$c MB/s|zlib inflate + crc32|$e MB/s|$(ratio "$c" "$e")|"
-        echo "$name|$c MB/s|libdeflate|$f MB/s|$(ratio "$c" "$f")|>= 0.7x"
-        echo "$name|$c MB/s|libdeflate + crc32|$g MB/s|$(ratio "$c" "$g")|>= 0.7x" ;;
+        echo "$name|$c MB/s|libdeflate|$f MB/s|$(ratio "$c" "$f")|"
+        echo "$name|$c MB/s|libdeflate + crc32|$g MB/s|$(ratio "$c" "$g")|>= 0.9x" ;;
       crc32)
         echo "crc32 ($a MB in 16000-byte blocks)|$b MB/s|zlib crc32|$c MB/s|$(ratio "$b" "$c")|>= 3x" ;;
       \#*) echo "$row|||||" ;;
@@ -77,6 +107,18 @@ rss() { /usr/bin/time -v "$build/unzipper" -t "$1" 2>&1 >/dev/null | awk -F': ' 
       theirs=$(med "${wall[$a,$tool]}")
       case $tool in unzip) peer="unzip -t"; target="<= 0.5" ;; 7z) peer="7z t -mmt=1"; target="<= 0.8" ;; esac
       echo "unzipper -t $(basename "$a") (wall, cpu)|$ours s (cpu $(med "${cpu[$a,ours]}"))|$peer|$theirs s (cpu $(med "${cpu[$a,$tool]}"))|$(awk "BEGIN {printf \"%.2f\", $ours/$theirs}")|$target"
+    done
+  done
+  for a in "${archives[@]}"; do
+    ours=$(med "${wall[$a,xours]}")
+    for tool in unzip 7z bsdtar; do
+      theirs=$(med "${wall[$a,x$tool]}")
+      case $tool in
+        unzip) peer="unzip -o -qq"; target="<= 0.5" ;;
+        7z) peer="7z x -mmt=1"; target="<= 0.8" ;;
+        bsdtar) peer="bsdtar -xf"; target="<= 0.8" ;;
+      esac
+      echo "unzipper -o -d $(basename "$a") (wall, cpu)|$ours s (cpu $(med "${cpu[$a,xours]}"))|$peer|$theirs s (cpu $(med "${cpu[$a,x$tool]}"))|$(awk "BEGIN {printf \"%.2f\", $ours/$theirs}")|$target"
     done
   done
   largest=$(ls -S "${archives[@]}" | head -1)
