@@ -12,7 +12,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build="$root/build/bench"
-fixtures=${FIXTURES:-$root/../shared/fixtures}
+fixtures=${FIXTURES:-$root/tests/fixtures}
 copies=${COPIES:-40}
 runs=${RUNS:-5}
 unzipper=$build/unzipper
