@@ -7,6 +7,15 @@
 #error "RIROVERO_ARCHIVE_PASSWORD is a build setting (CMake cache variable)"
 #endif
 
+// This product offers no environment; test builds of the installer offer the first rows
+// and may lock them (tests/e2e/CMakeLists.txt), so the environment window is seen at work.
+#ifndef RIROVERO_OFFERED_ENVIRONMENTS
+#define RIROVERO_OFFERED_ENVIRONMENTS 0
+#endif
+#ifndef RIROVERO_ENVIRONMENTS_LOCKED
+#define RIROVERO_ENVIRONMENTS_LOCKED false
+#endif
+
 TProductConfig ProductConfig;
 
 void PickCatalogueTexts(TProductConfig& c, const Bilingual& pick) {
@@ -183,9 +192,9 @@ void SetProductTables(TProductConfig& c, const Bilingual& pick) {
       "задачник:\r\n",
       "\r\n          Select the programming environments\r\n          in which the system "
       "will be used:\r\n");
-  c.EnvironmentCount = 0;
+  c.EnvironmentCount = RIROVERO_OFFERED_ENVIRONMENTS;
   c.EnvironmentExtraHeight = 185;
-  c.EnvironmentLocked = false;
+  c.EnvironmentLocked = RIROVERO_ENVIRONMENTS_LOCKED;
   c.FileExts.clear();
 }
 

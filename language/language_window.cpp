@@ -10,6 +10,8 @@ LanguageWindow::LanguageWindow() {
   Font() = {"Arial", 11, false, false, ui::clWindowText, ui::kRussianCharset};
   SetClientSize(212, 149);
   SetCaption("Language");
+  // Asked before any other window is shown: no hidden window owns it.
+  SetUnowned(true);
 
   frame_ = new ui::TBevel(this);
   frame_->SetBounds(9, 8, 193, 92);
@@ -19,12 +21,12 @@ LanguageWindow::LanguageWindow() {
   question_label_->SetCaption("Select a language:");
   english_button_ = new ui::TRadioButton(this);
   english_button_->SetBounds(40, 41, 113, 17);
-  english_button_->SetCaption("English");
+  english_button_->SetCaption("&English");
   english_button_->SetChecked(true);
   english_button_->OnDblClick.Bind(this, &LanguageWindow::OnChoiceDoubleClick);
   russian_button_ = new ui::TRadioButton(this);
   russian_button_->SetBounds(40, 69, 113, 17);
-  russian_button_->SetCaption("Russian");
+  russian_button_->SetCaption("&Russian");
   russian_button_->OnDblClick.Bind(this, &LanguageWindow::OnChoiceDoubleClick);
   ok_button_ = new ui::TButton(this);
   ok_button_->SetBounds(69, 114, 75, 25);
@@ -42,16 +44,16 @@ LanguageWindow::LanguageWindow() {
 void LanguageWindow::OnFormCreate(ui::TObject*) {
   if (platform::SystemLocale().SystemDefaultUILanguage() == platform::kLangRussian) {
     question_label_->SetCaption(platform::Utf8ToCp1251("Выберите язык:"));
-    russian_button_->SetCaption(platform::Utf8ToCp1251("Русский"));
+    russian_button_->SetCaption(platform::Utf8ToCp1251("&Русский"));
     russian_button_->SetChecked(true);
     SetActiveControl(russian_button_);
   } else {
     question_label_->SetCaption("Select a language:");
-    russian_button_->SetCaption("Russian");
+    russian_button_->SetCaption("&Russian");
     english_button_->SetChecked(true);
     SetActiveControl(english_button_);
   }
-  english_button_->SetCaption("English");
+  english_button_->SetCaption("&English");
 }
 
 void LanguageWindow::OnChoiceDoubleClick(ui::TObject*) {

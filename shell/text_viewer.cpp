@@ -105,8 +105,7 @@ void TextViewer::ShowTextFile(TextKind kind) {
       break;
   }
   if (!platform::Files().FileExists(file)) return;
-  text_memo_->Clear();
-  for (const std::string& line : ReflowParagraphs(ReadLines(file))) text_memo_->Add(line);
+  text_memo_->SetLines(ReflowParagraphs(ReadLines(file)));
   ShowModal();
 }
 

@@ -155,16 +155,6 @@ void TMemo::SetLines(std::vector<std::string> lines) {
   Changed(Aspect::Text);
 }
 
-void TMemo::Clear() {
-  lines_.clear();
-  Changed(Aspect::Text);
-}
-
-void TMemo::Add(const std::string& line) {
-  lines_.push_back(line);
-  Changed(Aspect::Text);
-}
-
 std::string TMemo::JoinedText() const {
   std::string text;
   for (size_t i = 0; i < lines_.size(); ++i) {

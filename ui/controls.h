@@ -235,8 +235,6 @@ class TMemo : public TControl {
   const std::vector<std::string>& Lines() const { return lines_; }
   // The whole text at once: a window takes it in one step, whatever the number of lines.
   void SetLines(std::vector<std::string> lines);
-  void Clear();
-  void Add(const std::string& line);
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool on) { read_only_ = on; }
   bool WordWrap() const { return word_wrap_; }

@@ -3,8 +3,11 @@
 # - the main window and its texts, under the application window's title; the exit question
 #   from Exit, Esc and the close box, No keeping the window, Yes ending the program with status 3;
 # - without the payload: the error, the end with status 3, no main window;
-# - the language window on a Russian system: Russian preselected; English picked and Esc;
-# - the readme and licence buttons and F1, with both files, only the licence, or neither;
+# - the language window on a Russian system: Russian preselected, no owner; Tab reaches OK and
+#   then the checked choice; Down and Enter, or Alt+E and Esc, give English;
+# - the readme and licence buttons and F1, with both files, only the licence, or neither; the
+#   readme, a 40 KB licence twice and a 1 MB licence each shown within a bound that guards
+#   against a hang (a second, two for the megabyte);
 # - the checks of the target: no base product (Russian, the directory named), an empty box, a
 #   read-only directory, qv4.dll dated 31.12.2005 (the question; No stops) and 01.01.2006 (no
 #   question), a trailing backslash;
@@ -17,7 +20,11 @@ source "$(dirname "$0")/lib.sh"
 main="QV4forOOP Install"
 main_ru="QV4forOOP Install - Программа установки"
 confirm_text="If you exit now, RI rov ERO will not be installed. Are you sure you want to exit and cancel installation?"
+vk_tab=9
+vk_return=13
 vk_escape=27
+vk_down=40
+vk_e=69
 vk_f1=112
 
 # still_open CAPTION WHAT: the window is still there after WHAT.
@@ -35,6 +42,41 @@ shows() {
     sleep 0.25
   done
   check "$1" "$3" "$texts"
+}
+
+# focus_is NAME CAPTION CLASS TEXT: the control CLASS with TEXT comes to have the focus.
+focus_is() {
+  local i focus
+  for i in {1..20}; do
+    focus=$(drive focus "$2")
+    [[ $focus == "$3	$4" ]] && break
+    sleep 0.1
+  done
+  same "$1" "$3	$4" "$focus"
+}
+
+# licence PARAGRAPHS LINES: a licence text of hard-wrapped paragraphs of LINES lines each.
+licence() {
+  awk -v n="$1" -v k="$2" 'BEGIN {
+    for (i = 1; i <= n; i++) {
+      for (j = 1; j <= k; j++) printf "Clause %d.%d: the user may read it.\r\n", i, j
+      printf "\r\n"
+    }
+  }'
+}
+
+# shown_within NAME BUTTON CAPTION MS: the main window's BUTTON shows the viewer CAPTION
+# within MS milliseconds, and OK closes it. A guard against a viewer that hangs (a slow
+# one took seconds, then minutes), not a benchmark: MS is many times what it takes.
+shown_within() {
+  local ms
+  if ms=$(drive timeclick "$main" "$2" "$3" 60) && [[ -n $ms ]]; then
+    if ((ms < $4)); then pass "$1 ($ms ms)"; else fail "$1 took $ms ms, more than $4"; fi
+  else
+    fail "$1: no viewer"
+  fi
+  drive click "$3" OK
+  drive gone "$3" 10 || fail "viewer still open after OK"
 }
 
 # ---- The main window, and the ways out of it
@@ -82,19 +124,39 @@ scenario language
 installer_folder
 start_installer ru
 if window "Language"; then
-  for t in "Выберите язык:" "English" "Русский" "OK"; do check "Russian language window shows $t" "$t" "$texts"; done
-  same "Russian preselected" "Русский" "$(drive checked Language)"
+  shot language_ru "Language"
+  for t in "Выберите язык:" $'Button\t&English' $'Button\t&Русский' $'Button\tOK'; do
+    check "Russian language window shows $t" "$t" "$texts"
+  done
+  same "Russian preselected" "&Русский" "$(drive checked Language)"
+  same "the language window has no owner" "" "$(drive owner Language)"
+  focus_is "the preselected choice has the focus" "Language" Button "&Русский"
+  drive key "Language" $vk_tab
+  focus_is "Tab leaves the choice for OK" "Language" Button OK
+  drive key "Language" $vk_tab
+  focus_is "Tab enters the choice at the checked button" "Language" Button "&Русский"
   drive click "Language" "OK"
 fi
 window "$main_ru" && check "Russian main window" "Обзор..." "$texts"
 wineserver -k
-# Esc answers with the choice in force: English, once picked.
+# Down moves the choice to English; Enter answers.
 start_installer ru
 if window "Language"; then
-  drive click "Language" "English"
+  drive key "Language" $vk_down
+  focus_is "Down moves the focus to English" "Language" Button "&English"
+  same "Down checks English" "&English" "$(drive checked Language)"
+  drive key "Language" $vk_return
+fi
+window "$main" && check "English main window after Down and Enter" "Browse..." "$texts"
+wineserver -k
+# Alt with the underlined letter picks English; Esc answers with the choice in force.
+start_installer ru
+if window "Language"; then
+  drive alt "Language" $vk_e
+  focus_is "Alt+E moves the focus to English" "Language" Button "&English"
   drive key "Language" $vk_escape
 fi
-window "$main" && check "English main window after English and Esc" "Browse..." "$texts"
+window "$main" && check "English main window after Alt+E and Esc" "Browse..." "$texts"
 drive close "$main"
 answer "Confirm" "&Yes"
 installer_ends 3
@@ -125,6 +187,12 @@ if window "$main"; then
   drive key "$main" $vk_f1
   window "$readme_title" 10 && drive click "$readme_title" "OK" && pass "F1 shows the readme"
   drive gone "$readme_title" 10 || true
+  licence 600 2 >"$app/license_en.txt"
+  shown_within "the readme shown" "About RI rov ERO" "$readme_title" 1000
+  shown_within "a 40 KB licence shown" "License agreement" "$license_title" 1000
+  shown_within "the licence shown again" "License agreement" "$license_title" 1000
+  licence 3400 8 >"$app/license_en.txt"
+  shown_within "a 1 MB licence shown" "License agreement" "$license_title" 2000
   drive close "$main"
   answer "Confirm" "&Yes"
 fi

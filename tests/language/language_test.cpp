@@ -48,13 +48,13 @@ TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
        true,
        "ru",
        true,
-       {Cp("Выберите язык:"), "English", Cp("Русский"), false}},
+       {Cp("Выберите язык:"), "&English", Cp("&Русский"), false}},
       {"Russian locale, English UI",
        "Russian",
        false,
        "ru",
        true,
-       {"Select a language:", "English", "Russian", true}},
+       {"Select a language:", "&English", "&Russian", true}},
       {"English locale, Russian UI", "English", true, "en", false, {}},
       {"Chinese (Simplified)", "Chinese (Simplified)", false, "ch", false, {}},
       {"locale call fails", "", false, "en", false, {}},
@@ -98,6 +98,35 @@ TEST_F(LanguageTest, AnyWayOfClosingTakesTheSelectedLanguage) {
   for (const auto& [act, expected] : cases) {
     ui::SetModalDriver([&act = act](ui::TForm& f) { act(static_cast<LanguageWindow&>(f)); });
     EXPECT_EQ(ChooseLanguage(), expected);
+  }
+}
+
+// On a Russian system Russian is preselected; the keyboard alone can choose English.
+TEST_F(LanguageTest, TheKeyboardAloneChangesTheChoice) {
+  win.locale.SetRussianSystem(true, true);
+  const auto key = [](uint16_t k) {
+    return [k](ui::TForm& f) { f.KeyDown(k, f.ActiveControl()); };
+  };
+  const auto letter = [](char c) { return [c](ui::TForm& f) { f.DialogChar(c); }; };
+  const struct {
+    const char* name;
+    std::vector<std::function<void(ui::TForm&)>> keys;
+    std::string expected;
+  } cases[] = {
+      {"Down, Enter", {key(ui::kVkDown), key(ui::kVkReturn)}, "en"},
+      {"Down, Down, Enter", {key(ui::kVkDown), key(ui::kVkDown), key(ui::kVkReturn)}, "ru"},
+      {"Alt+E, Esc", {letter('e'), key(ui::kVkEscape)}, "en"},
+      {"Alt+E, Alt+Р, Enter", {letter('E'), letter('\xF0'), key(ui::kVkReturn)}, "ru"},
+      {"Tab, Tab, Up, Enter",
+       {key(ui::kVkTab), key(ui::kVkTab), key(ui::kVkUp), key(ui::kVkReturn)},
+       "en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::SetModalDriver([&](ui::TForm& f) {
+      for (const auto& press : c.keys) press(f);
+    });
+    EXPECT_EQ(ChooseLanguage(), c.expected);
   }
 }
 

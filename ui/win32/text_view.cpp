@@ -217,6 +217,8 @@ void TextView::ScrollTo(int top) {
     top_ = top;
     InvalidateRect(hwnd_, nullptr, FALSE);
   }
+  if ((GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) == 0) return;
+  // The bar stays when there is nothing to scroll, so the width to wrap at stays too.
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;

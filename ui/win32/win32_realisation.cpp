@@ -372,11 +372,7 @@ class Win32Realisation : public Realisation {
       SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
       (void)memo;
     } else if (auto* list = dynamic_cast<TCheckListBox*>(&c)) {
-      SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
-      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, list->ItemHeight());
-      for (int i = 0; i < list->Count(); ++i) {
-        SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(list->Item(i)).c_str()));
-      }
+      FillCheckList(*list);
     } else if (auto* items = dynamic_cast<TListControl*>(&c)) {
       FillList(*items);
     } else if (auto* form = dynamic_cast<TForm*>(&c)) {
@@ -385,6 +381,23 @@ class Win32Realisation : public Realisation {
                    form->WindowState() == TWindowState::wsMinimized ? SW_MINIMIZE : SW_RESTORE);
       }
     }
+  }
+
+  // Each item's data is its tick, for whoever reads the list (a screen reader, a test).
+  // A change of ticks alone keeps the items and the one the keyboard is on.
+  void FillCheckList(TCheckListBox& list) {
+    HWND hwnd = HandleOf(list);
+    if (SendMessageW(hwnd, LB_GETCOUNT, 0, 0) != list.Count()) {
+      SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
+      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, list.ItemHeight());
+      for (int i = 0; i < list.Count(); ++i) {
+        SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(list.Item(i)).c_str()));
+      }
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+      SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(i), list.Checked(i) ? 1 : 0);
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
   }
 
   void FillList(TListControl& list) {

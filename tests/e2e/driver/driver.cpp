@@ -15,6 +15,11 @@
 //                                    until the window WINDOW is up and answering (exit 1
 //                                    when it is not within SECONDS, 60 by default)
 //   driver checked CAPTION           prints the text of every checked radio button or box
+//   driver focus CAPTION             prints "class<TAB>text" of the control that has the focus
+//   driver enabled CAPTION TEXT      prints "enabled" or "disabled" for the control TEXT
+//   driver ticks CAPTION             prints "1<TAB>item" or "0<TAB>item" for each item of the
+//                                    check list (a tick is the item's data)
+//   driver tick CAPTION ITEM         a click on the item's check box
 //   driver settext CAPTION TEXT      puts TEXT into the first edit box, as if typed
 //   driver open CAPTION ITEM         double-clicks the list box item ITEM
 //   driver pick CAPTION ITEM         picks ITEM in the combo box
@@ -160,6 +165,16 @@ void DoubleClickItem(HWND list, int index) {
   PostMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
+// A mouse click on the check box of the list's item (at the item's left edge).
+void ClickCheckBox(HWND list, int index) {
+  SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+  const auto first = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+  const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  const LPARAM at = MAKELPARAM(5, (index - first) * height + height / 2);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
 // The control that has the keyboard focus in the window's thread, or the window itself.
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
@@ -186,7 +201,7 @@ HWND ChildWithText(HWND window, const std::wstring& text) {
   for (HWND child : Children(window)) {
     if (TextOf(child) == text) return child;
   }
-  std::fprintf(stderr, "no button \"%s\"\n", Utf8(text).c_str());
+  std::fprintf(stderr, "no control \"%s\"\n", Utf8(text).c_str());
   return nullptr;
 }
 
@@ -355,6 +370,28 @@ int main() {
     }
     return 0;
   }
+  if (command == L"focus") {
+    HWND focus = FocusOf(window);
+    std::printf("%s\t%s\n", Utf8(ClassOf(focus)).c_str(), Utf8(TextOf(focus)).c_str());
+    return 0;
+  }
+  if (command == L"enabled" && argc > 3) {
+    HWND control = ChildWithText(window, argv[3]);
+    if (control == nullptr) return 1;
+    std::puts(IsWindowEnabled(control) ? "enabled" : "disabled");
+    return 0;
+  }
+  if (command == L"ticks") {
+    for (HWND child : Children(window)) {
+      if (!IsList(child)) continue;
+      const auto items = Items(child);
+      for (size_t i = 0; i < items.size(); ++i) {
+        std::printf("%d\t%s\n", static_cast<int>(SendMessageW(child, LB_GETITEMDATA, i, 0)),
+                    Utf8(items[i]).c_str());
+      }
+    }
+    return 0;
+  }
   if (command == L"settext" && argc > 3) {
     for (HWND child : Children(window)) {
       if (lstrcmpiW(ClassOf(child).c_str(), L"Edit") == 0) {
@@ -365,7 +402,7 @@ int main() {
     std::fputs("no edit box\n", stderr);
     return 1;
   }
-  if ((command == L"open" || command == L"pick") && argc > 3) {
+  if ((command == L"open" || command == L"pick" || command == L"tick") && argc > 3) {
     const bool combo = command == L"pick";
     HWND list = nullptr;
     int index = 0;
@@ -378,6 +415,8 @@ int main() {
       SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
       PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(list));
+    } else if (command == L"tick") {
+      ClickCheckBox(list, index);
     } else {
       DoubleClickItem(list, index);
     }
