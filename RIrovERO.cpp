@@ -4,7 +4,6 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "engine/install_outcome.h"
 #include "shell/main_window.h"
 #include "ui/forms.h"
 #include "ui/win32/win32_ui.h"
@@ -20,9 +19,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   ui::Application().SetExeName(path);
-  ui::Application().CreateForm<MainWindow>();
+  const MainWindow* main_window = ui::Application().CreateForm<MainWindow>();
   ui::Application().Run();
+  const auto outcome = static_cast<int>(main_window->Outcome());
   ui::Application().DestroyForms();
   CoUninitialize();
-  return static_cast<int>(InstallOutcome);
+  return outcome;
 }

@@ -16,9 +16,7 @@
 #define RIROVERO_ENVIRONMENTS_LOCKED false
 #endif
 
-TProductConfig ProductConfig;
-
-void PickCatalogueTexts(TProductConfig& c, const Bilingual& pick) {
+void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
   c.MsgDataFileMissing = pick.Utf8("Не найден файл %s.\r\nВыполнить установку %s %s невозможно.",
                                    "The %s file is not found. Installation will be terminated.");
   c.FmtVersion = pick.Utf8("Версия %s от %s", "Version %s (Build %s)");
@@ -99,7 +97,7 @@ void PickCatalogueTexts(TProductConfig& c, const Bilingual& pick) {
       "your computer and repeat the installation of the %3:s %2:s.");
 }
 
-void SetProductIdentity(TProductConfig& c, const Bilingual& pick) {
+void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {
   c.ProductVersion = "1.1";
   c.ProductName = "RI rov ERO";
   c.ProductNoun = pick.Utf8("задачник", "system");
@@ -115,7 +113,7 @@ void SetProductIdentity(TProductConfig& c, const Bilingual& pick) {
   c.ArchivePassword = RIROVERO_ARCHIVE_PASSWORD;
 }
 
-void PickComposedTexts(TProductConfig& c, const Bilingual& pick) {
+void PickComposedTexts(ProductConfig& c, const Bilingual& pick) {
   const auto cp = [](std::string_view utf8) { return platform::Utf8ToCp1251(utf8); };
   const std::string product = c.ProductNounGenitive + " " + c.ProductName;
   c.MsgUninstallPrevious =
@@ -141,7 +139,7 @@ void PickComposedTexts(TProductConfig& c, const Bilingual& pick) {
       "the specified directory.");
 }
 
-void SetProductTables(TProductConfig& c, const Bilingual& pick) {
+void SetProductTables(ProductConfig& c, const Bilingual& pick) {
   c.BaseRequiredFiles = {"results.dat",
                          "QV4Setup.exe",
                          "QV4Demo.exe",

@@ -1,11 +1,10 @@
-// The product configuration: one program-wide record of paths, identity, options, fixed
-// tables and the message catalogue, filled by the startup pass and read by the main
-// window and the install run.
+// The product configuration: paths, identity, options, tables and the message catalogue.
+// The startup pass fills it; the main window reads it, and each install run gets a copy of
+// its own, which it makes concrete for the chosen directory (InstallDir and placeholders).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,7 +32,7 @@ struct TEnvironment {
   std::string Id;  // a top-level folder of the payload
 };
 
-struct TProductConfig {
+struct ProductConfig {
   // Paths, without a trailing backslash.
   std::string SourceDir, ProgramFilesDir, SystemDir, ProgramsMenuDir, DesktopDir, InstallDir;
   std::string DataFileName;
@@ -71,9 +70,6 @@ struct TProductConfig {
   std::vector<std::string> LogDirs;
   int32_t LogDirCount = 0;
 
-  // Upper-cased top-level payload folders not to install; built by the install command.
-  std::optional<std::vector<std::string>> ExcludedDirs;
-
   // The message catalogue.
   std::string MsgDataFileMissing, FmtVersion, FmtBuildDate, FmtAboutCaption, FmtInstallCaption;
   std::string FmtReadmeTitle, ReadmeFileName, LicenseTitle, LicenseFileName, MsgConfirmExit;
@@ -86,8 +82,6 @@ struct TProductConfig {
   std::string UninstallCaption, UninstallQuestion, UninstallDone, UninstallIncomplete;
 };
 
-extern TProductConfig ProductConfig;
-
 // The first `count` rows of a table, as far as it has them.
 template <typename Row>
 std::span<const Row> InForce(const std::vector<Row>& rows, int32_t count) {
@@ -96,13 +90,13 @@ std::span<const Row> InForce(const std::vector<Row>& rows, int32_t count) {
 
 // The steps of the startup pass that fill the record in the interface language.
 // Every catalogue text except those PickComposedTexts composes.
-void PickCatalogueTexts(TProductConfig& config, const Bilingual& pick);
+void PickCatalogueTexts(ProductConfig& config, const Bilingual& pick);
 // Name, version, nouns, log name, group, the follow-up program fields, the password.
-void SetProductIdentity(TProductConfig& config, const Bilingual& pick);
+void SetProductIdentity(ProductConfig& config, const Bilingual& pick);
 // The texts composed from the identity, the uninstall log's header texts.
-void PickComposedTexts(TProductConfig& config, const Bilingual& pick);
+void PickComposedTexts(ProductConfig& config, const Bilingual& pick);
 // The tables; the shortcuts need ProgramsMenuDir, SystemDir and the identity.
-void SetProductTables(TProductConfig& config, const Bilingual& pick);
+void SetProductTables(ProductConfig& config, const Bilingual& pick);
 
 // "" for volume 1, the decimal number otherwise.
 std::string VolumeSuffix(int32_t volume);

@@ -1,14 +1,12 @@
-// File associations: each configured extension is registered under HKEY_CLASSES_ROOT so
-// that opening such a file starts the configured program.
-#include <string>
+#include "engine/file_associations.h"
+
 #include <utility>
 
-#include "engine/mainstu3.h"
 #include "platform/registry.h"
 
-void TInstF3::RegisterFileExt(const std::string& ext, const std::string& prog_dir,
-                              const std::string& prog_name, const std::string& type_name,
-                              int32_t icon_index) {
+void RegisterFileExt(const std::string& ext, const std::string& prog_dir,
+                     const std::string& prog_name, const std::string& type_name,
+                     int32_t icon_index) {
   const std::string program = prog_dir + "\\" + prog_name;
   const std::pair<std::string, std::string> defaults[] = {
       {"." + ext, ext},

@@ -1,14 +1,15 @@
 // File placement: each extracted file moves from the staging directory to the install
 // directory or, under "SYSTEM\", to the system directory; replaced files are kept aside
-// for the abort path, locked ones lead to the Retry/Ignore question.
+// for the abort path, locked ones lead to the Retry/Next question.
+#include "engine/file_placement.h"
+
 #include <algorithm>
 
-#include "engine/mainstu3.h"
-#include "engine/placeholders.h"
+#include "engine/install_run.h"
+#include "engine/install_view.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -39,53 +40,53 @@ void AddQuoted(std::string& list, const std::string& path) {
 
 }  // namespace
 
-void TInstF3::UnZipper1EndUnZip(TUnZipper*, int file_index, const std::string&) {
-  Label1->SetCaption(ProductConfig.InstallCaption + ProductConfig.StatusCopying);
-  PlaceFile(UnZipper1.FullName(file_index));
+void InstallRun::OnEntryExtracted(int file_index) {
+  view_.ShowStatus(config_.InstallCaption + config_.StatusCopying);
+  PlaceFile(unzipper_.FullName(file_index));
 }
 
-void TInstF3::UnZipper1EntryDropped(int file_index) {
-  const std::string entry = UnZipper1.FullName(file_index);
-  if (!IsExcludedDir(DirectoryOf(entry))) AddQuoted(FilesNotCreated, TargetOf(entry));
+void InstallRun::OnEntryDropped(int file_index) {
+  const std::string entry = unzipper_.FullName(file_index);
+  if (!IsExcludedDir(DirectoryOf(entry))) AddQuoted(problems_.files_not_created, TargetOf(entry));
 }
 
-bool TInstF3::IsExcludedDir(const std::string& dir) const {
-  const auto& excluded = ProductConfig.ExcludedDirs;
+bool InstallRun::IsExcludedDir(const std::string& dir) const {
+  const auto& excluded = choice_.excluded_dirs;
   const std::string first = platform::TrimText(dir.substr(0, dir.find('\\')));
-  if (first.empty() || !excluded) return false;
-  return std::any_of(excluded->begin(), excluded->end(), [&](const std::string& name) {
+  if (first.empty()) return false;
+  return std::any_of(excluded.begin(), excluded.end(), [&](const std::string& name) {
     return platform::CompareTextLocale(name, first) == 0;
   });
 }
 
-bool TInstF3::IsSystemEntry(const std::string& entry) {
+bool IsSystemEntry(const std::string& entry) {
   return platform::AsciiUpper(entry).starts_with(kSystemPrefix);
 }
 
-bool TInstF3::IsCoreDll(const std::string& path) {
+bool IsCoreDll(const std::string& path) {
   const std::string upper = platform::AsciiUpper(path);
   return upper.find("QV4.DLL") != std::string::npos ||
          upper.find("QV4TOOLS.DLL") != std::string::npos;
 }
 
-bool TInstF3::MayReplace(const std::string& entry) const {
-  const TProductConfig& c = ProductConfig;
+bool InstallRun::MayReplace(const std::string& entry) const {
+  const ProductConfig& c = config_;
   const auto protected_files = InForce(c.ProtectedFiles, c.ProtectedCount);
   return std::none_of(protected_files.begin(), protected_files.end(), [&](const std::string& name) {
     return platform::CompareTextLocale(name, entry) == 0;
   });
 }
 
-std::string TInstF3::TargetOf(const std::string& entry) const {
-  const TProductConfig& c = ProductConfig;
+std::string InstallRun::TargetOf(const std::string& entry) const {
+  const ProductConfig& c = config_;
   if (IsSystemEntry(entry)) return c.SystemDir + "\\" + entry.substr(kSystemPrefix.size());
   return c.InstallDir + "\\" + entry;
 }
 
-void TInstF3::PlaceFile(const std::string& entry) {
+void InstallRun::PlaceFile(const std::string& entry) {
   if (IsExcludedDir(DirectoryOf(entry))) return;
   if (!StaysInside(entry)) {
-    AddQuoted(FilesNotCreated, entry);
+    AddQuoted(problems_.files_not_created, entry);
     return;
   }
   platform::FileSystem& fs = platform::Files();
@@ -102,8 +103,8 @@ void TInstF3::PlaceFile(const std::string& entry) {
   PlaceInto(entry, staged, target);
 }
 
-void TInstF3::PlaceInto(const std::string& entry, const std::string& staged,
-                        const std::string& target) {
+void InstallRun::PlaceInto(const std::string& entry, const std::string& staged,
+                           const std::string& target) {
   platform::FileSystem& fs = platform::Files();
   const bool replaceable = MayReplace(entry);
   const bool exists = fs.FileExists(target);
@@ -117,21 +118,20 @@ void TInstF3::PlaceInto(const std::string& entry, const std::string& staged,
     } else {
       // The old file stays where it was.
       if (exists && cleared) journal_.PutBackLast();
-      AddQuoted(replaceable ? FilesNotUpdated : FilesNotCreated, target);
+      AddQuoted(replaceable ? problems_.files_not_updated : problems_.files_not_created, target);
       fs.Erase(staged);
       return;
     }
   }
-  if (!IsSystemEntry(entry)) LogLines.push_back(target);
+  if (!IsSystemEntry(entry)) log_lines_.push_back(target);
 }
 
-bool TInstF3::MoveAsideOrAsk(const std::string& target) {
-  const TProductConfig& c = ProductConfig;
+bool InstallRun::MoveAsideOrAsk(const std::string& target) {
+  const ProductConfig& c = config_;
   while (!journal_.KeepAside(target)) {
-    const int answer = ui::Dialogs().ShowMessage(
-        {"", platform::Format(c.MsgUpdateFailedRetry, {target, c.ProductName}),
-         ui::DialogKind::Warning, ui::mbRetry | ui::mbIgnore});
-    if (answer == ui::mrIgnore) return false;
+    if (!view_.AskRetry(platform::Format(c.MsgUpdateFailedRetry, {target, c.ProductName}))) {
+      return false;
+    }
   }
   return true;
 }

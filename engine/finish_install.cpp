@@ -1,13 +1,15 @@
 // The finishing step: associations, shortcuts, the uninstall log, the report to the user,
-// the follow-up program, and the end of the program.
-#include "engine/install_outcome.h"
-#include "engine/mainstu3.h"
+// and the follow-up program.
+#include "engine/finish_install.h"
+
+#include "engine/file_associations.h"
+#include "engine/install_run.h"
+#include "engine/install_view.h"
 #include "engine/tree_removal.h"
 #include "engine/uninstall_log.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/shell.h"
-#include "ui/dialogs.h"
 
 namespace {
 
@@ -19,50 +21,40 @@ std::string ListMessage(const std::string& list, const std::string& message) {
 
 }  // namespace
 
-std::string TInstF3::GroupName() {
-  const std::string& group = ProductConfig.StartMenuGroup;
+std::string InstallRun::GroupName() const {
+  const std::string& group = config_.StartMenuGroup;
   return group.empty() ? group : group.substr(1, 100);
 }
 
-bool TInstF3::HasProblems() const {
-  return !FilesNotUpdated.empty() || !FilesNotCreated.empty() || !GroupError.empty() ||
-         !ShortcutsNotCreated.empty();
-}
-
-bool TInstF3::WillRunSetup() {
-  const TProductConfig& c = ProductConfig;
+bool InstallRun::WillRunSetup() const {
+  const ProductConfig& c = config_;
   return !c.SetupRunFile.empty() && c.OptSetupRun && platform::Files().FileExists(c.SetupRunFile);
 }
 
-void TInstF3::FinishInstall() {
-  const TProductConfig& c = ProductConfig;
+void InstallRun::FinishInstall() {
+  const ProductConfig& c = config_;
   if (!c.SelfCopyName.empty()) PlaceFile(c.SelfCopyName);
-  Label1->SetCaption(c.InstallCaption + c.StatusShortcuts);
+  view_.ShowStatus(c.InstallCaption + c.StatusShortcuts);
   for (const TFileExt& e : c.FileExts) {
     RegisterFileExt(e.Ext, e.ProgDir, e.ProgName, e.TypeName, e.IconIndex);
   }
   CreateShortcuts();
-  WriteUninstallLog(c.InstallDir + "\\UNINST\\" + c.UninstallLogName, LogLines, journal_);
-  LogLines.clear();
+  WriteUninstallLog(c.InstallDir + "\\UNINST\\" + c.UninstallLogName, log_lines_, journal_);
+  log_lines_.clear();
 
-  Finished = true;
-  InstallOutcome =
-      HasProblems() ? TInstallOutcome::InstalledWithProblems : TInstallOutcome::Installed;
+  finished_ = true;
   // Only now: until the log is written the abort path may need the files kept there.
   DeleteTree(StagingDir());
-  Label1->SetCaption(c.InstallCaption);
-  Hide();
-  if (HasProblems() || c.OptFinalMessage) {
-    ui::Dialogs().ShowMessage({"", ComposeReport(), ui::DialogKind::Information, ui::mbOK});
-  }
-  if (!HasProblems() && WillRunSetup()) {
+  view_.ShowStatus(c.InstallCaption);
+  view_.CloseProgress();
+  if (problems_.Any() || c.OptFinalMessage) view_.ShowReport(ComposeReport());
+  if (!problems_.Any() && WillRunSetup()) {
     RunProgram(c.SetupRunFile, c.SetupRunParams, c.SetupRunDir, 0);
   }
-  ui::Application().Terminate();
 }
 
-std::string TInstF3::ComposeReport() const {
-  const TProductConfig& c = ProductConfig;
+std::string InstallRun::ComposeReport() const {
+  const ProductConfig& c = config_;
   const std::string& noun = c.ProductNoun;
   const std::string& genitive = c.ProductNounGenitive;
   const std::string& name = c.ProductName;
@@ -70,28 +62,29 @@ std::string TInstF3::ComposeReport() const {
       !c.Links.empty() && c.OptStartMenu
           ? platform::Format(c.MsgShortcutsPlaced, {genitive, name, GroupName()})
           : std::string();
-  const std::string not_updated = ListMessage(FilesNotUpdated, c.MsgFilesNotUpdated);
-  const std::string not_created = ListMessage(FilesNotCreated, c.MsgFilesNotCreated);
+  const std::string not_updated = ListMessage(problems_.files_not_updated, c.MsgFilesNotUpdated);
+  const std::string not_created = ListMessage(problems_.files_not_created, c.MsgFilesNotCreated);
 
-  if (!HasProblems()) {
+  if (!problems_.Any()) {
     std::string msg = platform::Format(c.MsgInstalledOk, {genitive, name});
     if (!placed.empty()) msg += "\r\n" + placed;
     if (WillRunSetup()) msg += c.SetupRunNote;
     return msg;
   }
   std::string msg = platform::Format(c.MsgInstalled, {genitive, name}) + "\r\n";
-  if (!GroupError.empty()) {
+  if (!problems_.group_error.empty()) {
     // The shortcuts failed because their group is missing: the group error says it all.
-    msg += not_updated + not_created + GroupError;
+    msg += not_updated + not_created + problems_.group_error;
   } else {
     if (!placed.empty()) msg += placed + "\r\n";
-    msg += not_updated + not_created + ListMessage(ShortcutsNotCreated, c.MsgShortcutsNotCreated);
+    msg += not_updated + not_created +
+           ListMessage(problems_.shortcuts_not_created, c.MsgShortcutsNotCreated);
   }
   return msg + platform::Format(c.MsgProblemsAdvice, {noun, name, genitive, name});
 }
 
-bool TInstF3::RunProgram(const std::string& file_name, const std::string& params,
-                         const std::string& dir, int window_state) {
+bool RunProgram(const std::string& file_name, const std::string& params, const std::string& dir,
+                int window_state) {
   constexpr int kShowCommands[] = {platform::kSwShow, platform::kSwShowMaximized,
                                    platform::kSwShowMinimized, platform::kSwShowMinNoActive};
   const int show =

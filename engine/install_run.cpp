@@ -1,75 +1,92 @@
 // The install run: the configuration made concrete for the chosen directory, the staging
 // and UNINST directories, the progress range, the volume loop and the abort path.
+#include "engine/install_run.h"
+
 #include <exception>
 
-#include "engine/install_outcome.h"
-#include "engine/mainstu3.h"
+#include "engine/install_view.h"
 #include "engine/placeholders.h"
 #include "engine/tree_removal.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "ui/dialogs.h"
 
-TInstallOutcome InstallOutcome = TInstallOutcome::NotInstalled;
-
-namespace {
-
-void SubstInstallDirIn(std::string& text) {
-  text = SubstInstallDir(text);
+InstallRun::InstallRun(const ProductConfig& config, InstallChoice choice,
+                       std::string installer_path, InstallView& view)
+    : config_(config),
+      choice_(std::move(choice)),
+      installer_path_(std::move(installer_path)),
+      view_(view) {
+  config_.InstallDir = choice_.install_dir;
+  unzipper_.SetPrompts(&view_.Prompts());
+  unzipper_.RecreateDirs = true;
+  unzipper_.OverwriteMode = Always;
+  unzipper_.DoAll = true;
+  unzipper_.OnTotalPercentDone = [this](TUnZipper*, int percent) { OnPercentDone(percent); };
+  unzipper_.OnEndUnZip = [this](TUnZipper*, int index, const std::string&) {
+    OnEntryExtracted(index);
+  };
+  unzipper_.OnSkippingFile = [this](TUnZipper*, TSkipReason, const std::string&, int index) {
+    OnEntryDropped(index);
+  };
+  unzipper_.OnBadCRC = [this](TUnZipper*, uint32_t, uint32_t, int index) { OnEntryDropped(index); };
 }
 
-}  // namespace
+std::string InstallRun::StagingDir() const {
+  return config_.InstallDir + "\\TEMP";
+}
 
-void TInstF3::FormShow(ui::TObject*) {
-  // Activation comes again after every message box the run shows.
-  if (run_started_) return;
-  run_started_ = true;
-  TProductConfig& c = ProductConfig;
-  ui::Application().ProcessMessages();
+InstallOutcome InstallRun::Execute() {
+  const ProductConfig& c = config_;
+  view_.KeepResponsive();
   PrepareConfiguration();
 
-  UnZipper1.Password = c.ArchivePassword;
-  UnZipper1.SetDestDir(StagingDir());
-  ProgressBar1->SetPosition(0);
-  ProgressBar1->SetRange(0, c.VolumeCount * 100 + static_cast<int>(c.Links.size()) * 5);
-  FilesNotUpdated.clear();
-  FilesNotCreated.clear();
-  ShortcutsNotCreated.clear();
-  GroupError.clear();
-  CurrentVolume = 1;
+  unzipper_.Password = c.ArchivePassword;
+  unzipper_.SetDestDir(StagingDir());
+  progress_ = 0;
+  view_.ShowProgress(progress_);
+  view_.SetProgressSteps(c.VolumeCount * 100 + static_cast<int>(c.Links.size()) * 5);
+  problems_ = {};
+  current_volume_ = 1;
   journal_.Start(StagingDir() + "\\~kept");
 
   const bool ready = PrepareDirectories();
-  LogLines = {c.UninstallCaption + "|" + c.UninstallQuestion + "|" + c.UninstallDone + "|" +
-              c.UninstallIncomplete + "|"};
+  log_lines_ = {c.UninstallCaption + "|" + c.UninstallQuestion + "|" + c.UninstallDone + "|" +
+                c.UninstallIncomplete + "|"};
   for (const std::string& line : InForce(c.LogDirs, c.LogDirCount)) {
-    LogLines.push_back(SubstInstallDir(line));
+    log_lines_.push_back(SubstInstallDir(line, c.InstallDir));
   }
-  Finished = false;
+  finished_ = false;
 
   if (ready) ExtractVolumes();
-  if (!Finished) AbortInstall();
-}
-
-void TInstF3::PrepareConfiguration() {
-  TProductConfig& c = ProductConfig;
-  SubstInstallDirIn(c.SetupRunFile);
-  SubstInstallDirIn(c.SetupRunDir);
-  c.SetupParams = platform::TrimText(SubstStartDir(SubstInstallDir(c.SetupParams)));
-  c.SetupRunParams = c.SetupParams.empty() ? SubstInstallDir(c.SetupRunParams) : c.SetupParams;
-  for (std::string& dir : c.CreateDirs) SubstInstallDirIn(dir);
-  for (TLink& link : c.Links) {
-    SubstInstallDirIn(link.Target);
-    SubstInstallDirIn(link.Params);
-    SubstInstallDirIn(link.WorkDir);
-    SubstInstallDirIn(link.LinkDir);
+  if (finished_) {
+    return problems_.Any() ? InstallOutcome::InstalledWithProblems : InstallOutcome::Installed;
   }
-  for (TFileExt& association : c.FileExts) SubstInstallDirIn(association.ProgDir);
+  AbortInstall();
+  return InstallOutcome::Aborted;
 }
 
-bool TInstF3::PrepareDirectories() {
-  const TProductConfig& c = ProductConfig;
+void InstallRun::PrepareConfiguration() {
+  ProductConfig& c = config_;
+  const auto subst = [&c](std::string& text) { text = SubstInstallDir(text, c.InstallDir); };
+  subst(c.SetupRunFile);
+  subst(c.SetupRunDir);
+  c.SetupParams =
+      platform::TrimText(SubstStartDir(SubstInstallDir(c.SetupParams, c.InstallDir), c.SourceDir));
+  c.SetupRunParams =
+      c.SetupParams.empty() ? SubstInstallDir(c.SetupRunParams, c.InstallDir) : c.SetupParams;
+  for (std::string& dir : c.CreateDirs) subst(dir);
+  for (TLink& link : c.Links) {
+    subst(link.Target);
+    subst(link.Params);
+    subst(link.WorkDir);
+    subst(link.LinkDir);
+  }
+  for (TFileExt& association : c.FileExts) subst(association.ProgDir);
+}
+
+bool InstallRun::PrepareDirectories() {
+  const ProductConfig& c = config_;
   platform::FileSystem& fs = platform::Files();
   // A directory that cannot be made here fails the placements below it, which report it.
   for (const std::string& dir : c.CreateDirs) journal_.ForceDirectories(dir);
@@ -79,38 +96,40 @@ bool TInstF3::PrepareDirectories() {
   if (!c.SelfCopyName.empty()) {
     // A copy that fails is noticed when the finishing step cannot place it.
     const std::string copy = StagingDir() + "\\" + c.SelfCopyName;
-    fs.Copy(ui::Application().ExeName(), copy, false);
+    fs.Copy(installer_path_, copy, false);
     ClearReadOnly(copy);
   }
   return true;
 }
 
-void TInstF3::ExtractVolumes() {
-  const TProductConfig& c = ProductConfig;
+void InstallRun::ExtractVolumes() {
+  const ProductConfig& c = config_;
   try {
     for (int32_t i = 1; i <= c.VolumeCount; ++i) {
-      UnZipper1.SetZipName(c.SourceDir + "\\" + c.DataFileName + VolumeSuffix(i));
-      CurrentVolume = i;
-      UnZipper1.UnZip();
+      unzipper_.SetZipName(c.SourceDir + "\\" + c.DataFileName + VolumeSuffix(i));
+      current_volume_ = i;
+      unzipper_.UnZip();
     }
     // Every volume is extracted, whatever its last entry was.
     FinishInstall();
   } catch (const std::exception&) {
-    // The archive could not be read or the log not written: FormShow takes the abort path.
+    // The archive could not be read or the log not written: Execute takes the abort path.
   }
 }
 
-void TInstF3::AbortInstall() {
-  const TProductConfig& c = ProductConfig;
-  ui::Dialogs().ShowMessage(
-      {"", platform::Format(c.MsgDataCopyError, {c.DataFileName + VolumeSuffix(CurrentVolume)}),
-       ui::DialogKind::Error, ui::mbOK});
+void InstallRun::OnPercentDone(int percent) {
+  progress_ = current_volume_ * 100 + percent - 100;
+  view_.ShowProgress(progress_);
+}
+
+void InstallRun::AbortInstall() {
+  const ProductConfig& c = config_;
+  view_.ShowError(
+      platform::Format(c.MsgDataCopyError, {c.DataFileName + VolumeSuffix(current_volume_)}));
   // Files this run made go, files it replaced or deleted come back, and the directories it
   // made go when empty. A kept file that cannot go back stays in the staging directory.
   const bool restored = journal_.RollBack();
-  LogLines.clear();
+  log_lines_.clear();
   if (restored) DeleteTree(StagingDir());
   platform::Files().RemoveDir(c.InstallDir);
-  InstallOutcome = TInstallOutcome::Aborted;
-  ui::Application().Terminate();
 }

@@ -1,6 +1,5 @@
 #include "engine/placeholders.h"
 
-#include "config/product_config.h"
 #include "platform/text.h"
 
 std::string ReplaceMacro(std::string_view text, std::string_view macro, std::string_view value) {
@@ -17,11 +16,10 @@ std::string ReplaceMacro(std::string_view text, std::string_view macro, std::str
   return result;
 }
 
-std::string SubstInstallDir(std::string_view text) {
-  return ReplaceMacro(text, "%INSTALLDIR%", ProductConfig.InstallDir);
+std::string SubstInstallDir(std::string_view text, std::string_view install_dir) {
+  return ReplaceMacro(text, "%INSTALLDIR%", install_dir);
 }
 
-std::string SubstStartDir(std::string_view text) {
-  const std::string& source = ProductConfig.SourceDir;
-  return ReplaceMacro(text, "%STARTDIR%", source.size() == 2 ? source + "\\" : source);
+std::string SubstStartDir(std::string_view text, const std::string& source_dir) {
+  return ReplaceMacro(text, "%STARTDIR%", source_dir.size() == 2 ? source_dir + "\\" : source_dir);
 }

@@ -9,7 +9,7 @@
 // so a value that holds the macro cannot make the replacement run forever.
 std::string ReplaceMacro(std::string_view text, std::string_view macro, std::string_view value);
 
-// "%INSTALLDIR%" replaced by the configured InstallDir.
-std::string SubstInstallDir(std::string_view text);
-// "%STARTDIR%" replaced by SourceDir, with a backslash after a bare drive ("E:" gives "E:\").
-std::string SubstStartDir(std::string_view text);
+// "%INSTALLDIR%" replaced by `install_dir`.
+std::string SubstInstallDir(std::string_view text, std::string_view install_dir);
+// "%STARTDIR%" replaced by `source_dir`, with a backslash after a bare drive ("E:" gives "E:\").
+std::string SubstStartDir(std::string_view text, const std::string& source_dir);

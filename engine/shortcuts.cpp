@@ -1,6 +1,9 @@
 // The Start Menu program group and the configured shortcuts, honouring the options that
 // switch Start Menu and desktop shortcuts off.
-#include "engine/mainstu3.h"
+#include "engine/shortcuts.h"
+
+#include "engine/install_run.h"
+#include "engine/install_view.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/shell.h"
@@ -22,7 +25,7 @@ bool ContainsText(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-int64_t TInstF3::FileSizeOf(const std::string& path) {
+int64_t FileSizeOf(const std::string& path) {
   constexpr uint32_t kNotOrdinary =
       platform::kAttrDirectory | platform::kAttrHidden | platform::kAttrSystem;
   const auto attributes = platform::Files().Attributes(path);
@@ -30,32 +33,33 @@ int64_t TInstF3::FileSizeOf(const std::string& path) {
   return platform::Files().FileSize(path).value_or(-1);
 }
 
-bool TInstF3::CreateShortcut(const std::string& target, const std::string& params,
-                             const std::string& work_dir, const std::string& link_file) {
+bool CreateShortcut(const std::string& target, const std::string& params,
+                    const std::string& work_dir, const std::string& link_file) {
   return platform::SystemShell().SaveLink(target, params, work_dir, link_file);
 }
 
-void TInstF3::CreateShortcuts() {
-  const TProductConfig& c = ProductConfig;
+void InstallRun::CreateShortcuts() {
+  const ProductConfig& c = config_;
   if (c.OptStartMenu) {
     // Without a Programs folder the group would land in the current drive's root.
     const std::string group = c.ProgramsMenuDir + c.StartMenuGroup;
     const bool made = !c.ProgramsMenuDir.empty() &&
                       (platform::Files().DirExists(group) || journal_.MakeDir(group));
     if (!made) {
-      GroupError = platform::Format(c.MsgGroupFailed + "\r\n", {GroupName()});
+      problems_.group_error = platform::Format(c.MsgGroupFailed + "\r\n", {GroupName()});
     }
   }
   for (const TLink& link : c.Links) {
     if (!c.OptDesktop && platform::CompareTextLocale(link.LinkDir, c.DesktopDir) == 0) continue;
     if (!c.OptStartMenu && ContainsText(link.LinkDir, c.ProgramsMenuDir)) continue;
     CreateLink(link);
-    ProgressBar1->SetPosition(ProgressBar1->Position() + 5);
-    ui::Application().ProcessMessages();
+    progress_ += 5;
+    view_.ShowProgress(progress_);
+    view_.KeepResponsive();
   }
 }
 
-void TInstF3::CreateLink(const TLink& link) {
+void InstallRun::CreateLink(const TLink& link) {
   platform::FileSystem& fs = platform::Files();
   const std::string link_file = link.LinkDir + "\\" + link.LinkName + ".lnk";
   const bool old_link = fs.FileExists(link_file);
@@ -72,9 +76,9 @@ void TInstF3::CreateLink(const TLink& link) {
   if ((kept || !old_link) && fs.DirExists(link.LinkDir) &&
       CreateShortcut(link.Target, link.Params, link.WorkDir, link_file)) {
     journal_.FileCreated(link_file);
-    LogLines.push_back(link_file);
+    log_lines_.push_back(link_file);
     return;
   }
   if (kept) journal_.PutBackLast();
-  ShortcutsNotCreated += "\"" + link.LinkDir + "\\" + link.LinkName + "\", ";
+  problems_.shortcuts_not_created += "\"" + link.LinkDir + "\\" + link.LinkName + "\", ";
 }

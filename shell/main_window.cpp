@@ -1,8 +1,8 @@
 // The main window's controls and its small handlers.
 #include "shell/main_window.h"
 
-#include "config/product_config.h"
 #include "platform/format.h"
+#include "shell/install_window.h"
 #include "shell/text_viewer.h"
 
 namespace {
@@ -66,7 +66,6 @@ MainWindow::MainWindow() {
   OnKeyPress.Bind(this, &MainWindow::OnFormKeyPress);
   OnKeyDown.Bind(this, &MainWindow::OnFormKeyDown);
   OnCloseQuery.Bind(this, &MainWindow::OnFormCloseQuery);
-  OnClose.Bind(this, &MainWindow::OnFormClose);
   auto_run_timer_.OnTimer.Bind(this, &MainWindow::OnAutoRunTimer);
   browse_button_->OnClick.Bind(this, &MainWindow::OnBrowseClick);
   about_button_->OnClick.Bind(this, &MainWindow::OnAboutClick);
@@ -76,7 +75,7 @@ MainWindow::MainWindow() {
 }
 
 void MainWindow::OnFormShow(ui::TObject*) {
-  if (ProductConfig.OptAutoRun) auto_run_timer_.SetEnabled(true);
+  if (config_.OptAutoRun) auto_run_timer_.SetEnabled(true);
 }
 
 void MainWindow::OnAutoRunTimer(ui::TObject*) {
@@ -112,11 +111,11 @@ void MainWindow::OnFormKeyDown(ui::TObject*, uint16_t& key) {
 
 void MainWindow::OnFormCloseQuery(ui::TObject*, bool& can_close) {
   const int answer = ui::Dialogs().ShowMessage(
-      {"", platform::Format(ProductConfig.MsgConfirmExit, {ProductConfig.ProductNounGenitive}),
+      {"", platform::Format(config_.MsgConfirmExit, {config_.ProductNounGenitive}),
        ui::DialogKind::Confirmation, ui::mbYes | ui::mbNo});
   can_close = answer == ui::mrYes;
 }
 
-void MainWindow::OnFormClose(ui::TObject*, ui::TCloseAction&) {
-  ProductConfig.ExcludedDirs.reset();
+InstallOutcome MainWindow::Outcome() const {
+  return install_window_ != nullptr ? install_window_->Outcome() : InstallOutcome::NotInstalled;
 }

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "config/product_config.h"
+#include "engine/install_outcome.h"
 #include "ui/forms.h"
 
+struct InstallChoice;
 class TextViewer;
-class TInstF3;
+class InstallWindow;
 class EnvironmentWindow;
 
 class MainWindow : public ui::TForm {
@@ -33,8 +37,14 @@ class MainWindow : public ui::TForm {
 
   // The secondary windows, made by the startup pass; null when it ended early.
   TextViewer* text_viewer_ = nullptr;
-  TInstF3* install_window_ = nullptr;
+  InstallWindow* install_window_ = nullptr;
   EnvironmentWindow* environment_window_ = nullptr;
+
+  // What the startup pass settled; the install command hands a copy to the install run.
+  ProductConfig config_;
+
+  // How the installation ended, for the program's exit status.
+  InstallOutcome Outcome() const;
 
   void OnFormCreate(ui::TObject* sender);
   void OnFormShow(ui::TObject* sender);
@@ -47,8 +57,7 @@ class MainWindow : public ui::TForm {
   void OnFormKeyPress(ui::TObject* sender, char& key);
   void OnFormKeyDown(ui::TObject* sender, uint16_t& key);
   void OnFormCloseQuery(ui::TObject* sender, bool& can_close);
-  void OnFormClose(ui::TObject* sender, ui::TCloseAction& action);
-  // Caption, texts, height and ticks of the environment window from ProductConfig.
+  // Caption, texts, height and ticks of the environment window from the configuration.
   void SetUpEnvironmentWindow();
 
  private:
@@ -61,14 +70,17 @@ class MainWindow : public ui::TForm {
   void CreateSecondaryWindows();
   bool CanWriteDir(const std::string& dir);
   bool CheckOldComponents();
-  void BuildExcludedDirs();
-  void ShowInstallWindow();
+  // The top-level payload folders not to install: unticked environments and the other
+  // folders the options file names.
+  std::vector<std::string> ExcludedDirs() const;
+  void ShowInstallWindow(InstallChoice choice);
 };
 
 // Looks for a Program Files folder on the drives C to Z when `dir` is empty.
 void FindProgramFilesDir(std::string& dir);
-// Reads the options file beside the installer into ProductConfig.
-void ReadOptionsFile();
+// Reads the options file beside the installer (its path with the extension ".ini") into
+// `config`, whose ProgramFilesDir is settled.
+void ReadOptionsFile(ProductConfig& config, const std::string& installer_path);
 // A DOS date as "dd.mm.yyyy"-style text, per the day, month and year fields of `pattern`;
 // empty when the value is not a date.
 std::string FormatDosDate(const std::string& pattern, uint32_t dos_date_time);

@@ -2,7 +2,6 @@
 #include <charconv>
 #include <exception>
 
-#include "config/product_config.h"
 #include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
@@ -46,8 +45,7 @@ bool ReadBool(const std::string& file, const char* section, const char* key, boo
 
 }  // namespace
 
-void ReadOptionsFile() {
-  TProductConfig& c = ProductConfig;
+void ReadOptionsFile(ProductConfig& c, const std::string& installer_path) {
   c.IniInstallDir.clear();
   c.OptAutoRun = false;
   c.OptSelectDialog = true;
@@ -57,7 +55,7 @@ void ReadOptionsFile() {
   c.OptSetupRun = true;
   c.ExcludeDirs.clear();
 
-  const std::string file = platform::ChangeFileExt(ui::Application().ExeName(), ".ini");
+  const std::string file = platform::ChangeFileExt(installer_path, ".ini");
   // The options are optional: a file that cannot be read leaves the defaults.
   try {
     if (!platform::Files().FileExists(file)) return;

@@ -3,8 +3,6 @@
 #include <exception>
 
 #include "config/bilingual.h"
-#include "config/product_config.h"
-#include "engine/mainstu3.h"
 #include "language/language_choice.h"
 #include "platform/dos_time.h"
 #include "platform/file_name.h"
@@ -14,8 +12,8 @@
 #include "platform/system_folders.h"
 #include "platform/text.h"
 #include "shell/environment_window.h"
+#include "shell/install_window.h"
 #include "shell/main_window.h"
-#include "shell/reader_dialogs.h"
 #include "shell/text_viewer.h"
 
 namespace {
@@ -74,7 +72,7 @@ void MainWindow::OnFormCreate(ui::TObject*) {
 }
 
 void MainWindow::StartupPass() {
-  TProductConfig& c = ProductConfig;
+  ProductConfig& c = config_;
   const std::string exe = ui::Application().ExeName();
   c.SourceDir = WithoutTrailingBackslash(platform::ExtractFileDir(exe));
 
@@ -82,7 +80,7 @@ void MainWindow::StartupPass() {
   FindProgramFilesDir(c.ProgramFilesDir);
   if (c.ProgramFilesDir.empty()) c.ProgramFilesDir = FirstExistingDrive();
 
-  ReadOptionsFile();
+  ReadOptionsFile(c, exe);
 
   c.SystemDir = platform::Folders().SystemDirectory();
   const uintptr_t owner = HandleNeeded();
@@ -148,7 +146,7 @@ void MainWindow::PlaceDirectoryBox() {
 }
 
 bool MainWindow::PayloadPresent() {
-  const TProductConfig& c = ProductConfig;
+  const ProductConfig& c = config_;
   for (int32_t i = 1; i <= c.VolumeCount; ++i) {
     const std::string name = c.DataFileName + VolumeSuffix(i);
     if (platform::Files().FileExists(c.SourceDir + "\\" + name)) continue;
@@ -163,7 +161,7 @@ bool MainWindow::PayloadPresent() {
 }
 
 void MainWindow::SetVersionLabel() {
-  const TProductConfig& c = ProductConfig;
+  const ProductConfig& c = config_;
   const auto stamp = platform::Files().DosDateTime(c.SourceDir + "\\" + c.DataFileName);
   const std::string date = stamp ? FormatDosDate(c.FmtBuildDate, *stamp) : "";
   version_label_->SetCaption(
@@ -171,13 +169,13 @@ void MainWindow::SetVersionLabel() {
 }
 
 void MainWindow::SetButtons() {
-  const TProductConfig& c = ProductConfig;
+  const ProductConfig& c = config_;
   browse_button_->SetCaption(c.CaptionBrowse);
   about_button_->SetCaption(platform::Format(c.FmtAboutCaption, {c.ProductNounGenitive}));
   license_button_->SetCaption(c.CaptionLicense);
   install_button_->SetCaption(c.CaptionInstall);
   exit_button_->SetCaption(c.CaptionExit);
-  ProductConfig.InstallCaption = platform::Format(c.FmtInstallCaption, {c.ProductName});
+  config_.InstallCaption = platform::Format(c.FmtInstallCaption, {c.ProductName});
   if (!platform::Files().FileExists(c.SourceDir + "\\" + c.ReadmeFileName)) {
     about_button_->SetVisible(false);
     license_button_->SetLeft(about_button_->Left());
@@ -188,17 +186,14 @@ void MainWindow::SetButtons() {
 }
 
 void MainWindow::CreateSecondaryWindows() {
-  text_viewer_ = ui::Application().CreateForm<TextViewer>();
-  install_window_ = ui::Application().CreateForm<TInstF3>();
-  InstF3 = install_window_;
-  static ReaderDialogs reader_dialogs;
-  install_window_->UnZipper1.SetPrompts(&reader_dialogs);
+  text_viewer_ = ui::Application().CreateForm<TextViewer>(config_);
+  install_window_ = ui::Application().CreateForm<InstallWindow>();
   environment_window_ = ui::Application().CreateForm<EnvironmentWindow>();
   SetUpEnvironmentWindow();
 }
 
 void MainWindow::SetUpEnvironmentWindow() {
-  const TProductConfig& c = ProductConfig;
+  const ProductConfig& c = config_;
   EnvironmentWindow& window = *environment_window_;
   if (c.EnvironmentLocked) window.environment_list_->OnClickCheck.Clear();
   if (c.EnvironmentCount > 0) {

@@ -1,6 +1,5 @@
 #include "shell/text_viewer.h"
 
-#include "config/product_config.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -61,7 +60,7 @@ std::vector<std::string> ReflowParagraphs(const std::vector<std::string>& lines)
   return out;
 }
 
-TextViewer::TextViewer() {
+TextViewer::TextViewer(const ProductConfig& config) : config_(config) {
   SetBorderStyle(ui::TBorderStyle::bsSizeable);
   SetBorderIcons(ui::biSystemMenu | ui::biMaximize);
   SetPosition(ui::TPosition::poScreenCenter);
@@ -92,7 +91,7 @@ TextViewer::TextViewer() {
 }
 
 void TextViewer::ShowTextFile(TextKind kind) {
-  const TProductConfig& c = ProductConfig;
+  const ProductConfig& c = config_;
   std::string file;
   switch (kind) {
     case TextKind::Readme:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/product_config.h"
 #include "ui/forms.h"
 
 // Which file beside the installer the viewer shows.
@@ -11,7 +12,8 @@ enum class TextKind { Readme, License };
 
 class TextViewer : public ui::TForm {
  public:
-  TextViewer();
+  // Shows the files the configuration names, with its titles.
+  explicit TextViewer(const ProductConfig& config);
 
   ui::TMemo* text_memo_;
   ui::TPanel* button_panel_;
@@ -21,6 +23,9 @@ class TextViewer : public ui::TForm {
   void ShowTextFile(TextKind kind);
   void OnFormShow(ui::TObject* sender);
   void OnFormKeyPress(ui::TObject* sender, char& key);
+
+ private:
+  const ProductConfig& config_;
 };
 
 // The memo lines for a file's lines: hard-wrapped paragraphs become one line each; empty

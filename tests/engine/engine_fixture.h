@@ -1,11 +1,13 @@
 // An install run on an in-memory Windows: the base product in C:\QV4, the installer in
 // C:\Setup with its payload, the system directory, the Start Menu and the desktop, the
 // product configuration as the startup pass leaves it. Tests shape the machine and the
-// payload, then Run() shows the install window, which runs the installation.
+// payload, then Run() executes an install run that shows and asks through a scripted view.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,14 +16,53 @@
 #include "config/bilingual.h"
 #include "config/product_config.h"
 #include "engine/install_outcome.h"
-#include "engine/mainstu3.h"
-#include "language/language_choice.h"
+#include "engine/install_run.h"
+#include "engine/install_view.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "tests/fakes/fake_shell.h"
 #include "tests/fakes/fake_system.h"
 #include "tests/support/zip_builder.h"
-#include "ui/realisation.h"
+
+// The user in front of an install run: records what it shows and answers its Retry/Next
+// questions from a script (Next when the script has run out).
+class ScriptedInstallView : public InstallView {
+ public:
+  enum class Kind { RetryQuestion, Error, Report };
+  struct Message {
+    Kind kind;
+    std::string text;
+  };
+
+  std::vector<Message> messages;
+  std::deque<bool> retry_answers;
+  // Runs when a question comes up, before it is answered: the user acts on the machine.
+  std::function<void()> on_question;
+  std::string status;
+  int steps = 0;
+  int progress = 0;
+  bool closed = false;
+
+  void ShowStatus(const std::string& text) override { status = text; }
+  void SetProgressSteps(int total) override { steps = total; }
+  void ShowProgress(int done) override { progress = done; }
+  void KeepResponsive() override {}
+  bool AskRetry(const std::string& question) override {
+    messages.push_back({Kind::RetryQuestion, question});
+    if (on_question) on_question();
+    if (retry_answers.empty()) return false;
+    const bool retry = retry_answers.front();
+    retry_answers.pop_front();
+    return retry;
+  }
+  void CloseProgress() override { closed = true; }
+  void ShowError(const std::string& text) override { messages.push_back({Kind::Error, text}); }
+  void ShowReport(const std::string& text) override { messages.push_back({Kind::Report, text}); }
+  ReaderPrompts& Prompts() override { return nobody_there_; }
+
+ private:
+  ReaderPrompts nobody_there_;
+};
 
 class EngineTest : public ::testing::Test {
  protected:
@@ -37,20 +78,13 @@ class EngineTest : public ::testing::Test {
   static constexpr uint32_t kPayloadTime = 0x52CF6000;
 
   EngineTest() { Fresh(); }
-  ~EngineTest() override {
-    ui::Application().Reset();
-    InstF3 = nullptr;
-    ResetLanguage();
-  }
 
-  // A new machine and program, for tests that run several installations.
+  // A new machine and a new run, for tests that run several installations.
   void Fresh() {
     machine_.reset();
-    ui::Application().Reset();
-    ui::Application().SetExeName("C:\\Setup\\RIrovERO.exe");
-    ui::SetModalDriver(nullptr);
-    InstF3 = nullptr;
-    InstallOutcome = TInstallOutcome::NotInstalled;
+    run_.reset();
+    view_ = ScriptedInstallView();
+    outcome_ = InstallOutcome::NotInstalled;
     machine_ = std::make_unique<Machine>();
     fs().AddDrive('C');
     fs().AddFile(std::string(kSystem) + "\\rmvlogex.exe", "uninstaller");
@@ -64,11 +98,10 @@ class EngineTest : public ::testing::Test {
     Configure("en");
   }
 
-  // The configuration the startup pass and the install command leave, in `language`.
-  static void Configure(const std::string& language) {
-    SetLanguage(language);
-    TProductConfig& c = ProductConfig;
-    c = TProductConfig();
+  // The configuration the startup pass leaves, in `language`, and the install command's choice.
+  void Configure(const std::string& language) {
+    ProductConfig& c = config;
+    c = ProductConfig();
     c.SourceDir = "C:\\Setup";
     c.SystemDir = kSystem;
     c.ProgramsMenuDir = kPrograms;
@@ -81,19 +114,18 @@ class EngineTest : public ::testing::Test {
     PickComposedTexts(c, pick);
     SetProductTables(c, pick);
     c.InstallCaption = platform::Format(c.FmtInstallCaption, {c.ProductName});
-    c.InstallDir = kInstall;
-    c.ExcludedDirs = std::vector<std::string>{};
+    choice = {kInstall, {}};
   }
 
-  static ZipEntrySpec Entry(std::string name, std::string data, uint32_t dos_time = kPayloadTime) {
+  ZipEntrySpec Entry(std::string name, std::string data, uint32_t dos_time = kPayloadTime) const {
     return {.name = std::move(name),
             .data = std::move(data),
-            .password = ProductConfig.ArchivePassword,
+            .password = config.ArchivePassword,
             .dos_date_time = dos_time};
   }
 
   // The product's payload: the targets of the five shortcuts and a system library.
-  static ZipBuilder ProductPayload() {
+  ZipBuilder ProductPayload() const {
     ZipBuilder zip;
     zip.Add(Entry("RIrovERO/RIrovERO.chm", "help"))
         .Add(Entry("RIrovERO/readme.txt", "readme"))
@@ -107,15 +139,15 @@ class EngineTest : public ::testing::Test {
     fs().AddFile(kPayload + VolumeSuffix(volume), zip.Build());
   }
 
-  // Shows the install window; its activation runs the installation.
+  // Executes an install run of `config` and `choice`.
   void Run() {
-    InstF3 = ui::Application().CreateForm<TInstF3>();
-    InstF3->ShowModal();
+    run_ = std::make_unique<InstallRun>(config, choice, "C:\\Setup\\RIrovERO.exe", view_);
+    outcome_ = run_->Execute();
   }
 
   std::vector<std::string> MessageTexts() const {
     std::vector<std::string> texts;
-    for (const auto& m : machine_->win.dialogs.messages) texts.push_back(m.text);
+    for (const auto& m : view_.messages) texts.push_back(m.text);
     return texts;
   }
 
@@ -131,9 +163,16 @@ class EngineTest : public ::testing::Test {
   static std::string Cp(std::string_view utf8) { return platform::Utf8ToCp1251(utf8); }
 
   fakes::FakeFileSystem& fs() { return machine_->win.files; }
-  fakes::ScriptedDialogs& dialogs() { return machine_->win.dialogs; }
+  ScriptedInstallView& view() { return view_; }
+  InstallRun& run() { return *run_; }
+  InstallOutcome outcome() const { return outcome_; }
+  const InstallProblems& problems() const { return run_->Problems(); }
   fakes::FakeShell& shell() { return machine_->shell; }
   fakes::FakeRegistry& registry() { return machine_->win.registry; }
+
+  // What the startup pass and the install command give the next run.
+  ProductConfig config;
+  InstallChoice choice;
 
  private:
   struct Machine {
@@ -141,4 +180,7 @@ class EngineTest : public ::testing::Test {
     fakes::FakeShell shell;
   };
   std::unique_ptr<Machine> machine_;
+  ScriptedInstallView view_;
+  std::unique_ptr<InstallRun> run_;
+  InstallOutcome outcome_ = InstallOutcome::NotInstalled;
 };

@@ -1,22 +1,11 @@
-// File placement: where each entry goes, what replaces what, the Retry/Ignore question,
+// File placement: where each entry goes, what replaces what, the Retry/Next question,
 // exclusion and unsafe names.
-#include <functional>
-
+#include "engine/file_placement.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
 
 using FilePlacementTest = EngineTest;
-
-// A user who acts on the machine when a message box comes up, then answers from the script.
-class ActingDialogs : public fakes::ScriptedDialogs {
- public:
-  std::function<void()> on_message;
-  int ShowMessage(const ui::MessageRequest& request) override {
-    if (on_message) on_message();
-    return ScriptedDialogs::ShowMessage(request);
-  }
-};
 
 TEST_F(FilePlacementTest, SystemEntriesReplaceCoreLibrariesAlwaysOthersOnlyWhenNewer) {
   constexpr uint32_t kNewer = kPayloadTime + (1u << 16);  // a day later
@@ -42,12 +31,12 @@ TEST_F(FilePlacementTest, SystemEntriesReplaceCoreLibrariesAlwaysOthersOnlyWhenN
     EXPECT_EQ(fs().Content(target), t.replaced ? "new" : "old");
     // Nothing in the system directory is ever listed for the uninstaller.
     EXPECT_EQ(fs().Content(kLog).find(name), std::string::npos);
-    EXPECT_TRUE(InstF3->FilesNotUpdated.empty());
+    EXPECT_TRUE(problems().files_not_updated.empty());
   }
 }
 
 TEST_F(FilePlacementTest, ExcludedTopFoldersAreNotInstalled) {
-  ProductConfig.ExcludedDirs = std::vector<std::string>{"LIB"};
+  choice.excluded_dirs = {"LIB"};
   ZipEntrySpec damaged = Entry("LIB/damaged.dll", "d");
   damaged.crc = 1;
   SetPayload(ZipBuilder()
@@ -62,9 +51,9 @@ TEST_F(FilePlacementTest, ExcludedTopFoldersAreNotInstalled) {
   EXPECT_TRUE(fs().FileExists(In(kInstall, "LIBRARY\\c.dll")));
   EXPECT_TRUE(fs().FileExists(In(kInstall, "root.txt")));
   // A damaged entry that would not have been installed anyway is no problem.
-  EXPECT_TRUE(InstF3->FilesNotCreated.empty());
-  EXPECT_TRUE(InstF3->IsExcludedDir(" lib \\x"));
-  EXPECT_FALSE(InstF3->IsExcludedDir(""));
+  EXPECT_TRUE(problems().files_not_created.empty());
+  EXPECT_TRUE(run().IsExcludedDir(" lib \\x"));
+  EXPECT_FALSE(run().IsExcludedDir(""));
 }
 
 TEST_F(FilePlacementTest, ReadOnlyTargetIsMadeWritableAndReplaced) {
@@ -73,12 +62,12 @@ TEST_F(FilePlacementTest, ReadOnlyTargetIsMadeWritableAndReplaced) {
   SetPayload(ZipBuilder().Add(Entry("readme_en.txt", "new")));
   Run();
   EXPECT_EQ(fs().Content(target), "new");
-  ASSERT_EQ(dialogs().messages.size(), 1u);  // the report, no question
-  EXPECT_EQ(dialogs().messages[0].kind, ui::DialogKind::Information);
-  EXPECT_TRUE(InstF3->FilesNotUpdated.empty());
+  ASSERT_EQ(view().messages.size(), 1u);  // the report, no question
+  EXPECT_EQ(view().messages[0].kind, ScriptedInstallView::Kind::Report);
+  EXPECT_TRUE(problems().files_not_updated.empty());
 }
 
-TEST_F(FilePlacementTest, LockedTargetAsksRetryOrIgnore) {
+TEST_F(FilePlacementTest, LockedTargetAsksRetryOrNext) {
   const std::string target = In(kInstall, "QV4Demo.exe");
   const std::string question =
       "Could not update the \"C:\\QV4\\QV4Demo.exe\" file. It seems likely that the file is used "
@@ -88,30 +77,27 @@ TEST_F(FilePlacementTest, LockedTargetAsksRetryOrIgnore) {
   for (bool unlock_before_retry : {true, false}) {
     SCOPED_TRACE(unlock_before_retry);
     Fresh();
-    ProductConfig.OptFinalMessage = false;
-    ActingDialogs user;
-    ui::SetDialogs(&user);
+    config.OptFinalMessage = false;
+    ScriptedInstallView& user = view();
     fs().Lock(target);
     if (unlock_before_retry) {
-      user.answers = {ui::mrRetry};
-      user.on_message = [&] { fs().Unlock(target); };
+      user.retry_answers = {true};
+      user.on_question = [&] { fs().Unlock(target); };
     } else {
-      user.answers = {ui::mrRetry, ui::mrIgnore};
+      user.retry_answers = {true, false};
     }
     SetPayload(ZipBuilder().Add(Entry("QV4Demo.exe", "new")));
     Run();
-    ui::SetDialogs(&dialogs());
 
     ASSERT_GE(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, question);
-    EXPECT_EQ(user.messages[0].kind, ui::DialogKind::Warning);
-    EXPECT_EQ(user.messages[0].buttons, unsigned{ui::mbRetry | ui::mbIgnore});
+    EXPECT_EQ(user.messages[0].kind, ScriptedInstallView::Kind::RetryQuestion);
     if (unlock_before_retry) {
       EXPECT_EQ(fs().Content(target), "new");
       EXPECT_EQ(user.messages.size(), 1u);  // and no report: no problem remains
     } else {
       EXPECT_EQ(fs().Content(target), "base");
-      EXPECT_EQ(InstF3->FilesNotUpdated, "\"C:\\QV4\\QV4Demo.exe\", ");
+      EXPECT_EQ(problems().files_not_updated, "\"C:\\QV4\\QV4Demo.exe\", ");
       ASSERT_EQ(user.messages.size(), 3u);  // two questions and the report
       EXPECT_NE(user.messages[2].text.find("Could not update the following files: "),
                 std::string::npos);
@@ -122,16 +108,12 @@ TEST_F(FilePlacementTest, LockedTargetAsksRetryOrIgnore) {
 
 TEST_F(FilePlacementTest, RussianQuestionNamesTheProduct) {
   Configure("ru");
-  ActingDialogs user;
-  ui::SetDialogs(&user);
   const std::string target = In(kInstall, "demo.dat");
   fs().Lock(target);
-  user.answers = {ui::mrIgnore};
   SetPayload(ZipBuilder().Add(Entry("demo.dat", "new")));
   Run();
-  ui::SetDialogs(&dialogs());
-  ASSERT_GE(user.messages.size(), 1u);
-  EXPECT_EQ(user.messages[0].text,
+  ASSERT_GE(view().messages.size(), 1u);
+  EXPECT_EQ(view().messages[0].text,
             Cp("Ошибка при обновлении файла \"C:\\QV4\\demo.dat\". Возможно, прежняя версия файла "
                "используется в одном из работающих приложений. Закройте все приложения, кроме "
                "программы установки RI rov ERO, и повторите попытку обновления, нажав кнопку "
@@ -139,13 +121,13 @@ TEST_F(FilePlacementTest, RussianQuestionNamesTheProduct) {
 }
 
 TEST_F(FilePlacementTest, ProtectedNameKeepsAnExistingFileAndIsStillListed) {
-  ProductConfig.ProtectedCount = 3;
+  config.ProtectedCount = 3;
   SetPayload(ZipBuilder().Add(Entry("Results.dat", "new")).Add(Entry("qv.ini", "ini")));
   Run();
   EXPECT_EQ(fs().Content(In(kInstall, "results.dat")), "base");
   EXPECT_EQ(fs().Content(In(kInstall, "qv.ini")), "ini");
   EXPECT_NE(fs().Content(kLog).find("C:\\QV4\\Results.dat\r\n"), std::string::npos);
-  EXPECT_TRUE(InstF3->FilesNotUpdated.empty());
+  EXPECT_TRUE(problems().files_not_updated.empty());
 }
 
 TEST_F(FilePlacementTest, NamesThatLeaveTheirDirectoryAreRefused) {
@@ -154,22 +136,22 @@ TEST_F(FilePlacementTest, NamesThatLeaveTheirDirectoryAreRefused) {
   for (const char* entry : {"..\\evil.txt", "sub\\..\\..\\evil.txt", "SYSTEM\\..\\evil.txt",
                             "C:evil.txt", "\\evil.txt", "/evil.txt", "sub/../../evil.txt"}) {
     SCOPED_TRACE(entry);
-    InstF3->FilesNotCreated.clear();
+    const std::string before = problems().files_not_created;
     fs().AddFile(In(kInstall, "TEMP\\") + entry, "evil");
-    InstF3->PlaceFile(entry);
-    EXPECT_EQ(InstF3->FilesNotCreated, "\"" + std::string(entry) + "\", ");
+    run().PlaceFile(entry);
+    EXPECT_EQ(problems().files_not_created, before + "\"" + std::string(entry) + "\", ");
     EXPECT_FALSE(fs().FileExists("C:\\evil.txt"));
     EXPECT_FALSE(fs().FileExists("C:\\WINDOWS\\evil.txt"));
   }
 }
 
 TEST_F(FilePlacementTest, EntryNameRules) {
-  EXPECT_TRUE(TInstF3::IsSystemEntry("system\\a.dll"));
-  EXPECT_FALSE(TInstF3::IsSystemEntry("SYSTEM32\\a.dll"));
-  EXPECT_FALSE(TInstF3::IsSystemEntry("x\\SYSTEM\\a.dll"));
-  EXPECT_TRUE(TInstF3::IsCoreDll("C:\\WINDOWS\\system32\\Qv4.Dll"));
-  EXPECT_TRUE(TInstF3::IsCoreDll("C:\\x\\XQV4TOOLS.DLL.bak"));
-  EXPECT_FALSE(TInstF3::IsCoreDll("C:\\x\\qv4_.dll"));
+  EXPECT_TRUE(IsSystemEntry("system\\a.dll"));
+  EXPECT_FALSE(IsSystemEntry("SYSTEM32\\a.dll"));
+  EXPECT_FALSE(IsSystemEntry("x\\SYSTEM\\a.dll"));
+  EXPECT_TRUE(IsCoreDll("C:\\WINDOWS\\system32\\Qv4.Dll"));
+  EXPECT_TRUE(IsCoreDll("C:\\x\\XQV4TOOLS.DLL.bak"));
+  EXPECT_FALSE(IsCoreDll("C:\\x\\qv4_.dll"));
 }
 
 }  // namespace

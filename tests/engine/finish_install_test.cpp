@@ -1,5 +1,6 @@
 // The finishing step's report and follow-up program: the texts exactly as composed, when
 // the report is shown, and how the program is started.
+#include "engine/finish_install.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -9,15 +10,15 @@ class FinishInstallTest : public EngineTest {
   // The worked example: one locked file that the user gives up on, five shortcuts.
   std::string ReportWithOneLockedFile(const std::string& language) {
     Configure(language);
-    ProductConfig.OptFinalMessage = false;  // problems are reported all the same
+    config.OptFinalMessage = false;  // problems are reported all the same
     fs().Lock(In(kInstall, "QV4Demo.exe"));
-    dialogs().answers = {ui::mrIgnore};
+    view().retry_answers = {false};
     SetPayload(ProductPayload().Add(Entry("QV4Demo.exe", "new")));
     Run();
     EXPECT_EQ(shell().links.size(), 5u);
-    EXPECT_EQ(dialogs().messages.size(), 2u);
-    EXPECT_EQ(dialogs().messages.back().kind, ui::DialogKind::Information);
-    EXPECT_EQ(InstallOutcome, TInstallOutcome::InstalledWithProblems);
+    EXPECT_EQ(view().messages.size(), 2u);
+    EXPECT_EQ(view().messages.back().kind, ScriptedInstallView::Kind::Report);
+    EXPECT_EQ(outcome(), InstallOutcome::InstalledWithProblems);
     return MessageTexts().back();
   }
 };
@@ -72,11 +73,11 @@ TEST_F(FinishInstallTest, ShortcutSentenceNeedsLinksAndTheStartMenu) {
   for (bool start_menu : {true, false}) {
     for (bool links : {false, true}) {
       Fresh();
-      ProductConfig.OptStartMenu = start_menu;
-      if (!links) ProductConfig.Links.clear();
+      config.OptStartMenu = start_menu;
+      if (!links) config.Links.clear();
       SetPayload(ProductPayload());
       Run();
-      ASSERT_EQ(dialogs().messages.size(), 1u);
+      ASSERT_EQ(view().messages.size(), 1u);
       EXPECT_EQ(MessageTexts()[0].find("Shortcuts of") != std::string::npos, start_menu && links);
     }
   }
@@ -85,7 +86,7 @@ TEST_F(FinishInstallTest, ShortcutSentenceNeedsLinksAndTheStartMenu) {
 TEST_F(FinishInstallTest, TwoFailedFilesAreJoinedByCommaAndEndWithAFullStop) {
   fs().Lock(In(kInstall, "QV4Demo.exe"));
   fs().Lock(In(kInstall, "QV4Load.exe"));
-  dialogs().answers = {ui::mrIgnore, ui::mrIgnore};
+  view().retry_answers = {false, false};
   shell().refused_links = {In(kGroup, "RI rov ERO Readme.lnk")};
   SetPayload(ProductPayload().Add(Entry("QV4Demo.exe", "1")).Add(Entry("QV4Load.exe", "2")));
   Run();
@@ -103,7 +104,7 @@ TEST_F(FinishInstallTest, FollowUpProgramStartsOnlyAfterAProblemFreeRun) {
   for (bool problem : {false, true}) {
     SCOPED_TRACE(problem);
     Fresh();
-    TProductConfig& c = ProductConfig;
+    ProductConfig& c = config;
     c.SetupRunFile = "%InstallDir%\\QV4Setup.exe";
     c.SetupRunNote = " Setup follows.";
     c.OptFinalMessage = true;
@@ -132,13 +133,13 @@ TEST_F(FinishInstallTest, RunProgramMapsWindowStatesToShowCommands) {
   };
   for (const auto& [state, command] : cases) {
     shell().launch_succeeds = state != 4;
-    EXPECT_EQ(TInstF3::RunProgram("a.exe", "-x", "C:\\", state), state != 4);
+    EXPECT_EQ(RunProgram("a.exe", "-x", "C:\\", state), state != 4);
     EXPECT_EQ(shell().launches.back().show_command, command) << state;
   }
 }
 
 TEST_F(FinishInstallTest, AssociationsWriteSixDefaultValuesUnderTheClassRoot) {
-  TProductConfig& c = ProductConfig;
+  ProductConfig& c = config;
   c.FileExts = {{"xyz", "%InstallDir%\\App", "run.exe", "Task file", 3}};
   SetPayload(ProductPayload());
   Run();
@@ -161,7 +162,7 @@ TEST_F(FinishInstallTest, RefusedWriteEndsOnlyItsOwnAssociation) {
     }
   } refusing;
   platform::SetRegistry(&refusing);
-  TProductConfig& c = ProductConfig;
+  ProductConfig& c = config;
   c.FileExts = {{"abc", "C:\\App", "a.exe", "A", 0}, {"xyz", "C:\\App", "x.exe", "X", 0}};
   SetPayload(ProductPayload());
   Run();
@@ -169,7 +170,7 @@ TEST_F(FinishInstallTest, RefusedWriteEndsOnlyItsOwnAssociation) {
   EXPECT_EQ(refusing.classes_root.count("abc|"), 1u);
   EXPECT_EQ(refusing.classes_root.count("abc\\Shell|"), 0u);
   EXPECT_EQ(refusing.classes_root.size(), 2u + 6u);
-  EXPECT_TRUE(InstF3->Finished);
+  EXPECT_TRUE(run().Finished());
 }
 
 TEST_F(FinishInstallTest, NoAssociationRowsWriteNothing) {

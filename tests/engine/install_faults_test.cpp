@@ -40,16 +40,16 @@ class InstallFaultsTest : public EngineTest {
     return files;
   }
 
-  // The run took the abort path: the data-copy error names `volume`, the program ends, and
-  // the machine holds exactly the files it held before.
+  // The run took the abort path: the data-copy error names `volume`, and the machine holds
+  // exactly the files it held before.
   void ExpectAbortedAsBefore(const MachineFiles& before, const std::string& volume) {
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{
                   "Data-copy error. It seems likely that the install application is not in the "
                   "administrator mode or the " +
                   volume + " file is corrupted. Installation will be terminated."});
-    EXPECT_FALSE(InstF3->Finished);
-    EXPECT_TRUE(ui::Application().Terminated());
+    EXPECT_FALSE(run().Finished());
+    EXPECT_EQ(outcome(), InstallOutcome::Aborted);
     EXPECT_EQ(Files(), before);
     EXPECT_FALSE(fs().DirExists(In(kInstall, "TEMP")));
   }
@@ -102,7 +102,7 @@ TEST_F(InstallFaultsTest, VolumeThatDisappearsBetweenVolumes) {
     SCOPED_TRACE(what);
     Fresh();
     UserFiles();
-    ProductConfig.VolumeCount = 2;
+    config.VolumeCount = 2;
     SetPayload(ProductPayload());
     SetPayload(ZipBuilder().Add(Entry("LIB/second.bin", "second")), 2);
     fault();
@@ -133,8 +133,8 @@ TEST_F(InstallFaultsTest, ShortcutFolderThatCannotBeCreated) {
   const MachineFiles before = Files();
   fs().SetReadOnlyDir(kPrograms);
   Run();
-  EXPECT_TRUE(InstF3->Finished);
-  EXPECT_EQ(InstF3->GroupError, "Could not create the \"RI rov ERO\" program group.\r\n");
+  EXPECT_TRUE(run().Finished());
+  EXPECT_EQ(problems().group_error, "Could not create the \"RI rov ERO\" program group.\r\n");
   EXPECT_FALSE(fs().DirExists(kGroup));
   // The payload replaces three of the user's files; every other one is as it was.
   MachineFiles kept = before;

@@ -7,7 +7,7 @@ namespace {
 using InstallRunTest = EngineTest;
 
 TEST_F(InstallRunTest, FullInstallationPlacesLinksLogsAndEndsSilently) {
-  ProductConfig.OptFinalMessage = false;
+  config.OptFinalMessage = false;
   SetPayload(ProductPayload());
   Run();
 
@@ -41,47 +41,50 @@ TEST_F(InstallRunTest, FullInstallationPlacesLinksLogsAndEndsSilently) {
             "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Uninstall.lnk\r\n"
             "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme (en).lnk\r\n");
 
-  EXPECT_TRUE(InstF3->Finished);
-  EXPECT_TRUE(dialogs().messages.empty());
-  EXPECT_TRUE(ui::Application().Terminated());
-  EXPECT_EQ(InstallOutcome, TInstallOutcome::Installed);
-  EXPECT_FALSE(InstF3->Visible());
+  EXPECT_TRUE(run().Finished());
+  EXPECT_TRUE(view().messages.empty());
+  EXPECT_EQ(outcome(), InstallOutcome::Installed);
+  EXPECT_TRUE(view().closed);
 }
 
 TEST_F(InstallRunTest, ProgressRunsToVolumesTimesHundredPlusFivePerShortcut) {
   for (bool start_menu : {true, false}) {
     SCOPED_TRACE(start_menu);
     Fresh();
-    ProductConfig.OptStartMenu = start_menu;
+    config.OptStartMenu = start_menu;
     SetPayload(ProductPayload());
     Run();
-    EXPECT_EQ(InstF3->ProgressBar1->Max(), 125);
+    EXPECT_EQ(view().steps, 125);
     // Each skipped Start Menu shortcut leaves its five steps undone.
-    EXPECT_EQ(InstF3->ProgressBar1->Position(), start_menu ? 125 : 105);
+    EXPECT_EQ(view().progress, start_menu ? 125 : 105);
   }
 }
 
-TEST_F(InstallRunTest, PlaceholdersAreReplacedInTheConfigurationAtRunStart) {
-  TProductConfig& c = ProductConfig;
+TEST_F(InstallRunTest, PlaceholdersAreReplacedInTheRunsCopyOfTheConfiguration) {
+  ProductConfig& c = config;
   c.SetupRunFile = "%installdir%\\Setup.exe";
   c.SetupRunParams = "/dir=%InstallDir%";
   c.SetupParams = "  %StartDir% %INSTALLDIR% ";
   c.FileExts = {{"xyz", "%InstallDir%\\BIN", "run.exe", "Task", 0}};
   SetPayload(ProductPayload());
   Run();
-  EXPECT_EQ(c.SetupRunFile, "C:\\QV4\\Setup.exe");
-  EXPECT_EQ(c.SetupRunDir, "C:\\QV4");
-  EXPECT_EQ(c.SetupParams, "C:\\Setup C:\\QV4");
-  EXPECT_EQ(c.SetupRunParams, "C:\\Setup C:\\QV4");
-  EXPECT_EQ(c.CreateDirs[0], "C:\\QV4\\LIB");
-  EXPECT_EQ(c.Links[0].Target, "C:\\QV4\\RIrovERO\\RIrovERO.chm");
-  EXPECT_EQ(c.Links[2].Params, "\"C:\\QV4\\UNINST\\rirovero1_0.log\"");
-  EXPECT_EQ(c.Links[2].LinkDir, "C:\\QV4\\UNINST");
-  EXPECT_EQ(c.FileExts[0].ProgDir, "C:\\QV4\\BIN");
+  const ProductConfig& made = run().Config();
+  EXPECT_EQ(made.SetupRunFile, "C:\\QV4\\Setup.exe");
+  EXPECT_EQ(made.SetupRunDir, "C:\\QV4");
+  EXPECT_EQ(made.SetupParams, "C:\\Setup C:\\QV4");
+  EXPECT_EQ(made.SetupRunParams, "C:\\Setup C:\\QV4");
+  EXPECT_EQ(made.CreateDirs[0], "C:\\QV4\\LIB");
+  EXPECT_EQ(made.Links[0].Target, "C:\\QV4\\RIrovERO\\RIrovERO.chm");
+  EXPECT_EQ(made.Links[2].Params, "\"C:\\QV4\\UNINST\\rirovero1_0.log\"");
+  EXPECT_EQ(made.Links[2].LinkDir, "C:\\QV4\\UNINST");
+  EXPECT_EQ(made.FileExts[0].ProgDir, "C:\\QV4\\BIN");
+  // The configuration the run was given stays as it was.
+  EXPECT_EQ(c.SetupRunFile, "%installdir%\\Setup.exe");
+  EXPECT_EQ(c.Links[0].Target, "%InstallDir%\\RIrovERO\\RIrovERO.chm");
 }
 
 TEST_F(InstallRunTest, LaterVolumesFollowTheFirstAndAFailedOneEndsTheLoop) {
-  ProductConfig.VolumeCount = 3;
+  config.VolumeCount = 3;
   SetPayload(ProductPayload());
   fs().AddFile(std::string(kPayload) + "2", "not a zip archive");
   SetPayload(ZipBuilder().Add(Entry("third.txt", "3")), 3);
@@ -91,10 +94,10 @@ TEST_F(InstallRunTest, LaterVolumesFollowTheFirstAndAFailedOneEndsTheLoop) {
                 "Data-copy error. It seems likely that the install application is not in the "
                 "administrator mode or the RIrovERO.dat2 file is corrupted. Installation will be "
                 "terminated."}));
-  EXPECT_EQ(dialogs().messages[0].kind, ui::DialogKind::Error);
+  EXPECT_EQ(view().messages[0].kind, ScriptedInstallView::Kind::Error);
   EXPECT_FALSE(fs().FileExists(In(kInstall, "third.txt")));
   EXPECT_FALSE(fs().FileExists(In(kInstall, "RIrovERO\\readme.txt")));
-  EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_EQ(outcome(), InstallOutcome::Aborted);
 }
 
 TEST_F(InstallRunTest, AbortPathLeavesInstallAndSystemDirectoriesAsTheyWere) {
@@ -103,7 +106,7 @@ TEST_F(InstallRunTest, AbortPathLeavesInstallAndSystemDirectoriesAsTheyWere) {
                      platform::kAttrReadOnly | platform::kAttrArchive);
   fs().AddFile(In(kSystem, "qv4.dll"), "old core", kOlder);
   fs().AddFile(In(kSystem, "other.dll"), "old other", kOlder);
-  ProductConfig.VolumeCount = 2;
+  config.VolumeCount = 2;
   SetPayload(ZipBuilder()
                  .Add(Entry("readme_en.txt", "new readme"))
                  .Add(Entry("NEW/deep/file.txt", "new"))
@@ -112,7 +115,7 @@ TEST_F(InstallRunTest, AbortPathLeavesInstallAndSystemDirectoriesAsTheyWere) {
                  .Add(Entry("SYSTEM/added.dll", "added")));
   Run();  // volume 2 is missing
 
-  ASSERT_EQ(dialogs().messages.size(), 1u);
+  ASSERT_EQ(view().messages.size(), 1u);
   EXPECT_EQ(fs().Content(In(kInstall, "readme_en.txt")), "old readme");
   EXPECT_EQ(*fs().Attributes(In(kInstall, "readme_en.txt")),
             platform::kAttrReadOnly | platform::kAttrArchive);
@@ -126,8 +129,7 @@ TEST_F(InstallRunTest, AbortPathLeavesInstallAndSystemDirectoriesAsTheyWere) {
   EXPECT_TRUE(fs().DirExists(In(kInstall, "LIB")));
   EXPECT_EQ(fs().Content(In(kInstall, "results.dat")), "base");
   EXPECT_FALSE(fs().FileExists(kLog));
-  EXPECT_TRUE(ui::Application().Terminated());
-  EXPECT_EQ(InstallOutcome, TInstallOutcome::Aborted);
+  EXPECT_EQ(outcome(), InstallOutcome::Aborted);
 }
 
 TEST_F(InstallRunTest, AbortAfterShortcutsRestoresTheOldLogAndShortcuts) {
@@ -138,8 +140,8 @@ TEST_F(InstallRunTest, AbortAfterShortcutsRestoresTheOldLogAndShortcuts) {
   SetPayload(ProductPayload());
   Run();
 
-  EXPECT_FALSE(InstF3->Finished);
-  ASSERT_EQ(dialogs().messages.size(), 1u);
+  EXPECT_FALSE(run().Finished());
+  ASSERT_EQ(view().messages.size(), 1u);
   EXPECT_EQ(fs().Content(kLog), "old log\r\n");
   EXPECT_EQ(fs().Content(In(kGroup, "RI rov ERO Info.lnk")), "old link");
   EXPECT_FALSE(fs().FileExists(In(kGroup, "RI rov ERO Readme.lnk")));
@@ -149,7 +151,7 @@ TEST_F(InstallRunTest, AbortAfterShortcutsRestoresTheOldLogAndShortcuts) {
 }
 
 TEST_F(InstallRunTest, ProtectedFileThatExistedSurvivesTheAbortPath) {
-  TProductConfig& c = ProductConfig;
+  ProductConfig& c = config;
   c.ProtectedCount = 1;  // RESULTS.DAT
   c.VolumeCount = 2;
   SetPayload(ZipBuilder().Add(Entry("results.dat", "new results")));
@@ -170,21 +172,21 @@ TEST_F(InstallRunTest, FinishingStepRunsWhenTheLastEntryIsADirectoryOrDropped) {
   for (const auto& [what, last] : last_entries) {
     SCOPED_TRACE(what);
     Fresh();
-    ProductConfig.OptFinalMessage = false;
+    config.OptFinalMessage = false;
     SetPayload(ProductPayload().Add(last));
     Run();
-    EXPECT_TRUE(InstF3->Finished);
+    EXPECT_TRUE(run().Finished());
     EXPECT_TRUE(fs().FileExists(kLog));
     if (what != "directory") {
       // A dropped entry is a problem the report names.
-      EXPECT_EQ(InstF3->FilesNotCreated, "\"C:\\QV4\\" + last.name + "\", ");
-      ASSERT_EQ(dialogs().messages.size(), 1u);
+      EXPECT_EQ(problems().files_not_created, "\"C:\\QV4\\" + last.name + "\", ");
+      ASSERT_EQ(view().messages.size(), 1u);
       EXPECT_NE(MessageTexts()[0].find("Could not create the following files: \r\n\"C:"
                                        "\\QV4\\" +
                                        last.name + "\"."),
                 std::string::npos);
     } else {
-      EXPECT_TRUE(dialogs().messages.empty());
+      EXPECT_TRUE(view().messages.empty());
     }
   }
 }
@@ -193,21 +195,10 @@ TEST_F(InstallRunTest, StagingOrUninstallDirectoryThatCannotBeMadeTakesTheAbortP
   fs().SetReadOnlyDir(kInstall);
   SetPayload(ProductPayload());
   Run();
-  EXPECT_EQ(dialogs().messages.size(), 1u);
-  EXPECT_FALSE(InstF3->Finished);
-  EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_EQ(view().messages.size(), 1u);
+  EXPECT_FALSE(run().Finished());
+  EXPECT_EQ(outcome(), InstallOutcome::Aborted);
   EXPECT_FALSE(fs().FileExists(In(kInstall, "RIrovERO\\readme.txt")));
-}
-
-TEST_F(InstallRunTest, WindowRefusesToCloseAndRunsOnce) {
-  SetPayload(ProductPayload());
-  Run();
-  bool can_close = true;
-  InstF3->FormCloseQuery(InstF3, can_close);
-  EXPECT_FALSE(can_close);
-  const size_t links = shell().links.size();
-  InstF3->Activated();  // the window is activated again after a message box
-  EXPECT_EQ(shell().links.size(), links);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // failed run put everything back.
 #include <gtest/gtest.h>
 
-#include "config/product_config.h"
 #include "engine/install_journal.h"
 #include "engine/placeholders.h"
 #include "engine/tree_removal.h"
@@ -37,17 +36,14 @@ TEST(PlaceholdersTest, MacroIsFoundInAnyCaseAndReplacedOnce) {
 }
 
 TEST(PlaceholdersTest, StartDirOfABareDriveGetsItsBackslash) {
-  ProductConfig = TProductConfig();
-  ProductConfig.InstallDir = "C:\\QV4";
   const std::pair<const char*, const char*> cases[] = {
       {"E:", "E:\\ -x"},
       {"E:\\Dist", "E:\\Dist -x"},
   };
   for (const auto& [source, result] : cases) {
-    ProductConfig.SourceDir = source;
-    EXPECT_EQ(SubstStartDir("%StartDir% -x"), result);
+    EXPECT_EQ(SubstStartDir("%StartDir% -x", source), result);
   }
-  EXPECT_EQ(SubstInstallDir("%installdir%\\a"), "C:\\QV4\\a");
+  EXPECT_EQ(SubstInstallDir("%installdir%\\a", "C:\\QV4"), "C:\\QV4\\a");
 }
 
 class TreeTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // The program group and the shortcuts: which entries are skipped, what a missing or empty
 // target does, the group failure, and what is recorded.
+#include "engine/shortcuts.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -7,22 +8,22 @@ namespace {
 class ShortcutsTest : public EngineTest {
  protected:
   ShortcutsTest() {
-    ProductConfig.OptFinalMessage = false;
+    config.OptFinalMessage = false;
     SetPayload(ProductPayload());
   }
 };
 
 TEST_F(ShortcutsTest, StartMenuOffSkipsGroupEntriesButNotTheUninstallFolder) {
-  ProductConfig.OptStartMenu = false;
+  config.OptStartMenu = false;
   Run();
   EXPECT_FALSE(fs().DirExists(kGroup));
   EXPECT_EQ(LinkFiles(), (std::vector<std::string>{In(kInstall, "UNINST\\RIrovEROUninstall.lnk")}));
-  EXPECT_TRUE(InstF3->ShortcutsNotCreated.empty());
-  EXPECT_TRUE(dialogs().messages.empty());
+  EXPECT_TRUE(problems().shortcuts_not_created.empty());
+  EXPECT_TRUE(view().messages.empty());
 }
 
 TEST_F(ShortcutsTest, DesktopOffSkipsOnlyTheDesktopFolderItself) {
-  TProductConfig& c = ProductConfig;
+  ProductConfig& c = config;
   c.OptDesktop = false;
   c.Links.push_back({"%InstallDir%\\RIrovERO\\readme.txt", "", "", "c:\\DESKTOP", "On desktop"});
   c.Links.push_back({"%InstallDir%\\RIrovERO\\readme.txt", "", "", "C:\\Desktop\\Sub", "Below"});
@@ -45,12 +46,12 @@ TEST_F(ShortcutsTest, MissingOrEmptyTargetMakesNoShortcutAndRemovesAStaleOne) {
   EXPECT_FALSE(fs().FileExists(In(kGroup, "RI rov ERO Info.lnk")));
   EXPECT_FALSE(fs().FileExists(In(kGroup, "RI rov ERO Readme.lnk")));
   EXPECT_EQ(shell().links.size(), 3u);
-  EXPECT_TRUE(InstF3->ShortcutsNotCreated.empty());
-  EXPECT_EQ(InstF3->ProgressBar1->Position(), 125);
+  EXPECT_TRUE(problems().shortcuts_not_created.empty());
+  EXPECT_EQ(view().progress, 125);
 }
 
 TEST_F(ShortcutsTest, HiddenOrSystemTargetsAreNeverDeleted) {
-  TProductConfig& c = ProductConfig;
+  ProductConfig& c = config;
   const std::string hidden = In(kInstall, "hidden.txt");
   const std::string system = In(kInstall, "system.txt");
   fs().AddFile(hidden);
@@ -63,24 +64,24 @@ TEST_F(ShortcutsTest, HiddenOrSystemTargetsAreNeverDeleted) {
   EXPECT_TRUE(fs().FileExists(hidden));
   EXPECT_TRUE(fs().FileExists(system));
   EXPECT_FALSE(fs().FileExists(In(kGroup, "RI rov ERO Info.lnk")));
-  EXPECT_EQ(TInstF3::FileSizeOf(hidden), -1);
-  EXPECT_EQ(TInstF3::FileSizeOf(kInstall), -1);
-  EXPECT_EQ(TInstF3::FileSizeOf(In(kInstall, "missing")), -1);
-  EXPECT_EQ(TInstF3::FileSizeOf(In(kInstall, "results.dat")), 4);
+  EXPECT_EQ(FileSizeOf(hidden), -1);
+  EXPECT_EQ(FileSizeOf(kInstall), -1);
+  EXPECT_EQ(FileSizeOf(In(kInstall, "missing")), -1);
+  EXPECT_EQ(FileSizeOf(In(kInstall, "results.dat")), 4);
 }
 
 TEST_F(ShortcutsTest, GroupThatCannotBeMadeIsReportedInsteadOfItsShortcuts) {
-  ProductConfig.OptFinalMessage = true;
+  config.OptFinalMessage = true;
   fs().SetReadOnlyDir(kPrograms);
   Run();
-  EXPECT_EQ(InstF3->GroupError, "Could not create the \"RI rov ERO\" program group.\r\n");
-  EXPECT_EQ(InstF3->ShortcutsNotCreated,
+  EXPECT_EQ(problems().group_error, "Could not create the \"RI rov ERO\" program group.\r\n");
+  EXPECT_EQ(problems().shortcuts_not_created,
             "\"C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Info\", "
             "\"C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme\", "
             "\"C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Uninstall\", "
             "\"C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme (en)\", ");
-  ASSERT_EQ(dialogs().messages.size(), 1u);
-  EXPECT_EQ(dialogs().messages[0].text,
+  ASSERT_EQ(view().messages.size(), 1u);
+  EXPECT_EQ(view().messages[0].text,
             "The RI rov ERO system is installed.\r\n"
             "Could not create the \"RI rov ERO\" program group.\r\n"
             "These problems may lead to an unproper work of RI rov ERO.\r\n"
@@ -92,7 +93,8 @@ TEST_F(ShortcutsTest, FailedShortcutIsListedByFolderAndName) {
   shell().refused_links = {In(kGroup, "RI rov ERO Readme.lnk")};
   fs().AddFile(In(kGroup, "RI rov ERO Readme.lnk"), "old link");
   Run();
-  EXPECT_EQ(InstF3->ShortcutsNotCreated, "\"C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme\", ");
+  EXPECT_EQ(problems().shortcuts_not_created,
+            "\"C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO Readme\", ");
   EXPECT_EQ(fs().Content(In(kGroup, "RI rov ERO Readme.lnk")), "old link");
   EXPECT_EQ(fs().Content(kLog).find("RI rov ERO Readme.lnk"), std::string::npos);
 }
@@ -102,15 +104,15 @@ TEST_F(ShortcutsTest, ExistingShortcutIsOverwritten) {
   Run();
   EXPECT_EQ(fs().Content(In(kGroup, "RI rov ERO Info.lnk")),
             "LINK C:\\QV4\\RIrovERO\\RIrovERO.chm ");
-  EXPECT_TRUE(InstF3->ShortcutsNotCreated.empty());
+  EXPECT_TRUE(problems().shortcuts_not_created.empty());
 }
 
 TEST_F(ShortcutsTest, NoProgramsFolderFailsTheGroupInsteadOfUsingTheDriveRoot) {
-  ProductConfig.ProgramsMenuDir.clear();
-  for (int i : {0, 1, 3, 4}) ProductConfig.Links[i].LinkDir = ProductConfig.StartMenuGroup;
+  config.ProgramsMenuDir.clear();
+  for (int i : {0, 1, 3, 4}) config.Links[i].LinkDir = config.StartMenuGroup;
   Run();
   EXPECT_FALSE(fs().DirExists("C:\\RI rov ERO"));
-  EXPECT_FALSE(InstF3->GroupError.empty());
+  EXPECT_FALSE(problems().group_error.empty());
 }
 
 }  // namespace

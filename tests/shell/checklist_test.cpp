@@ -6,7 +6,7 @@ class ChecklistTest : public ShellTest {
  protected:
   ChecklistTest() {
     Start();
-    ProductConfig.EnvironmentCount = 2;
+    form->config_.EnvironmentCount = 2;
   }
 };
 
@@ -22,7 +22,7 @@ TEST_F(ChecklistTest, OkNeedsAtLeastOneTick) {
 }
 
 TEST_F(ChecklistTest, LockedListKeepsOkEnabled) {
-  ProductConfig.EnvironmentLocked = true;
+  form->config_.EnvironmentLocked = true;
   form->SetUpEnvironmentWindow();
   form->environment_window_->environment_list_->ToggleByUser(0);
   form->environment_window_->environment_list_->ToggleByUser(1);

@@ -70,7 +70,7 @@ TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
       {"previous version", kTarget,
        [](auto& t) {
          t.win.files.AddDir("C:\\Old");
-         ProductConfig.PreviousVersionDir = "C:\\Old";
+         t.form->config_.PreviousVersionDir = "C:\\Old";
        },
        ui::DialogKind::Warning,
        "Before installing Quillvane 4 you have to uninstall its previous version (\"Start | "
@@ -111,31 +111,48 @@ TEST_F(InstallCommandTest, ValidDirectoryOpensTheInstallWindowUnderTheMainWindow
   form->Show();
   Install(std::string(kTarget) + "\\");
   EXPECT_TRUE(win.dialogs.messages.empty());
-  EXPECT_EQ(ProductConfig.InstallDir, kTarget);
+  const InstallWindow* window = form->install_window_;
+  ASSERT_NE(window->Run(), nullptr);
+  EXPECT_EQ(window->Run()->Choice().install_dir, kTarget);
+  EXPECT_TRUE(window->Run()->Choice().excluded_dirs.empty());
   EXPECT_FALSE(win.files.FileExists(std::string(kTarget) + "\\$$tfile$.tmp"));
-  ASSERT_TRUE(ProductConfig.ExcludedDirs.has_value());
-  EXPECT_TRUE(ProductConfig.ExcludedDirs->empty());
-  EXPECT_EQ(form->install_window_->Left(), form->Left());
-  EXPECT_EQ(form->install_window_->Top(), form->Top() + form->Height());
-  EXPECT_EQ(form->install_window_->Width(), form->Width());
-  EXPECT_EQ(form->install_window_->ProgressBar1->Left(), 5);
-  EXPECT_EQ(form->install_window_->ProgressBar1->Width(), form->Width() - 10);
+  EXPECT_EQ(window->Left(), form->Left());
+  EXPECT_EQ(window->Top(), form->Top() + form->Height());
+  EXPECT_EQ(window->Width(), form->Width());
+  EXPECT_EQ(window->progress_bar_->Left(), 5);
+  EXPECT_EQ(window->progress_bar_->Width(), form->Width() - 10);
   // The run replaced the status line that the install command set.
-  EXPECT_EQ(form->install_window_->Label1->Caption(), "RI rov ERO Install");
+  EXPECT_EQ(window->status_label_->Caption(), "RI rov ERO Install");
   // The install window's run ends the program; no exit question follows.
   EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_EQ(form->Outcome(), InstallOutcome::Installed);
+}
+
+TEST_F(InstallCommandTest, InstallWindowRefusesToCloseAndRunsOnce) {
+  StartIn("en");
+  AddBaseProduct(kTarget);
+  Install(kTarget);
+  InstallWindow* window = form->install_window_;
+  window->Show();
+  window->Close();
+  EXPECT_TRUE(window->Visible());
+  const std::string log = std::string(kTarget) + "\\UNINST\\rirovero1_0.log";
+  ASSERT_TRUE(win.files.FileExists(log));
+  win.files.Erase(log);
+  window->Activated();  // the window is activated again after a message box
+  EXPECT_FALSE(win.files.FileExists(log));
 }
 
 TEST_F(InstallCommandTest, MissingDirectoryIsCreatedWhenNoBaseFilesAreRequired) {
   StartIn("en");
-  ProductConfig.BaseRequiredFiles.clear();
+  form->config_.BaseRequiredFiles.clear();
   Install("C:\\New\\Deep");
   EXPECT_TRUE(win.files.DirExists("C:\\New\\Deep"));
   EXPECT_TRUE(win.dialogs.messages.empty());
 
   ui::Application().Reset();
   StartIn("en");
-  ProductConfig.BaseRequiredFiles.clear();
+  form->config_.BaseRequiredFiles.clear();
   win.files.AddDir("C:\\Locked");
   win.files.SetReadOnlyDir("C:\\Locked");
   Install("C:\\Locked\\New");
@@ -178,8 +195,8 @@ TEST_F(InstallCommandTest, OldSharedComponentsAskBeforeInstalling) {
 TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
   StartIn("en");
   AddBaseProduct(kTarget);
-  ProductConfig.EnvironmentCount = 3;
-  ProductConfig.ExcludeDirs = {"lazarus1", "Samples"};
+  form->config_.EnvironmentCount = 3;
+  form->config_.ExcludeDirs = {"lazarus1", "Samples"};
   form->SetUpEnvironmentWindow();
   EXPECT_TRUE(form->environment_window_->environment_list_->Checked(0));
   EXPECT_FALSE(form->environment_window_->environment_list_->Checked(2));
@@ -192,7 +209,7 @@ TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
   });
   Install(kTarget);
   EXPECT_FALSE(ui::Application().Terminated());
-  EXPECT_FALSE(ProductConfig.ExcludedDirs.has_value());
+  EXPECT_EQ(form->install_window_->Run(), nullptr);
   EXPECT_FALSE(form->environment_window_->environment_list_->Checked(0));
 
   // OK: the unticked environments and the other listed folders are left out; a listed
@@ -203,16 +220,17 @@ TEST_F(InstallCommandTest, EnvironmentWindowDecidesTheExcludedFolders) {
     env.KeyDown(ui::kVkReturn);
   });
   Install(kTarget);
-  ASSERT_TRUE(ProductConfig.ExcludedDirs.has_value());
-  EXPECT_EQ(*ProductConfig.ExcludedDirs, (std::vector<std::string>{"DELPHI7", "SAMPLES"}));
+  ASSERT_NE(form->install_window_->Run(), nullptr);
+  EXPECT_EQ(form->install_window_->Run()->Choice().excluded_dirs,
+            (std::vector<std::string>{"DELPHI7", "SAMPLES"}));
   EXPECT_TRUE(ui::Application().Terminated());
 }
 
 TEST_F(InstallCommandTest, EnvironmentWindowIsSkippedWhenTheOptionsSaySo) {
   StartIn("en");
   AddBaseProduct(kTarget);
-  ProductConfig.EnvironmentCount = 2;
-  ProductConfig.OptSelectDialog = false;
+  form->config_.EnvironmentCount = 2;
+  form->config_.OptSelectDialog = false;
   form->SetUpEnvironmentWindow();
   Install(kTarget);
   for (ui::TForm* f : shown) EXPECT_NE(f, form->environment_window_);

@@ -4,20 +4,21 @@ namespace {
 
 class OptionsFileTest : public ShellTest {
  protected:
-  OptionsFileTest() { ProductConfig.ProgramFilesDir = "C:\\Program Files"; }
+  OptionsFileTest() { config.ProgramFilesDir = "C:\\Program Files"; }
   void Read(const std::string& ini) {
     win.files.AddFile("C:\\Setup\\RIrovERO.ini", ini);
-    ReadOptionsFile();
+    ReadOptionsFile(config, kExe);
   }
-  std::vector<std::string> Excluded() const { return ProductConfig.ExcludeDirs; }
+  std::vector<std::string> Excluded() const { return config.ExcludeDirs; }
+  ProductConfig config;
 };
 
 TEST_F(OptionsFileTest, NoFileGivesDefaults) {
-  ProductConfig.OptAutoRun = true;
-  ProductConfig.OptDesktop = false;
-  ProductConfig.ExcludeDirs = {"a", "b", "c"};
-  ReadOptionsFile();
-  const TProductConfig& c = ProductConfig;
+  config.OptAutoRun = true;
+  config.OptDesktop = false;
+  config.ExcludeDirs = {"a", "b", "c"};
+  ReadOptionsFile(config, kExe);
+  const ProductConfig& c = config;
   EXPECT_EQ(c.IniInstallDir, "");
   EXPECT_FALSE(c.OptAutoRun);
   EXPECT_TRUE(c.OptSelectDialog && c.OptFinalMessage && c.OptStartMenu && c.OptDesktop &&
@@ -27,7 +28,7 @@ TEST_F(OptionsFileTest, NoFileGivesDefaults) {
 
 TEST_F(OptionsFileTest, ProgramFilesMacroIsReplacedOnceInAnyCase) {
   Read("[Main]\r\nInstallDir=%programfilesdir%\\Tasks\\%PROGRAMFILESDIR%\r\n");
-  EXPECT_EQ(ProductConfig.IniInstallDir, "C:\\Program Files\\Tasks\\%PROGRAMFILESDIR%");
+  EXPECT_EQ(config.IniInstallDir, "C:\\Program Files\\Tasks\\%PROGRAMFILESDIR%");
 }
 
 TEST_F(OptionsFileTest, BooleansAreNumbersOtherwiseTheDefault) {
@@ -43,18 +44,18 @@ TEST_F(OptionsFileTest, BooleansAreNumbersOtherwiseTheDefault) {
     SCOPED_TRACE(t.value);
     win.files.Erase("C:\\Setup\\RIrovERO.ini");
     Read(std::string("[main]\r\nautorun=") + t.value + "\r\nFinalMessage=" + t.value + "\r\n");
-    EXPECT_EQ(ProductConfig.OptAutoRun, t.auto_run);
-    EXPECT_EQ(ProductConfig.OptFinalMessage, t.final_message);
+    EXPECT_EQ(config.OptAutoRun, t.auto_run);
+    EXPECT_EQ(config.OptFinalMessage, t.final_message);
   }
 }
 
 TEST_F(OptionsFileTest, SwitchesComeFromTheirSections) {
   Read("[Links]\r\nStartMenu=0\r\nDesktop=0\r\n[Setup]\r\nRun=0\r\n[Main]\r\nSelectDialog=0\r\n");
-  EXPECT_FALSE(ProductConfig.OptStartMenu);
-  EXPECT_FALSE(ProductConfig.OptDesktop);
-  EXPECT_FALSE(ProductConfig.OptSetupRun);
-  EXPECT_FALSE(ProductConfig.OptSelectDialog);
-  EXPECT_TRUE(ProductConfig.OptFinalMessage);
+  EXPECT_FALSE(config.OptStartMenu);
+  EXPECT_FALSE(config.OptDesktop);
+  EXPECT_FALSE(config.OptSetupRun);
+  EXPECT_FALSE(config.OptSelectDialog);
+  EXPECT_TRUE(config.OptFinalMessage);
 }
 
 TEST_F(OptionsFileTest, ExcludedFoldersStopAtTheFirstGap) {
@@ -69,15 +70,15 @@ TEST_F(OptionsFileTest, AtMostTwentyFoldersAreRead) {
   std::string ini = "[ExcludeDir]\r\n";
   for (int n = 1; n <= 21; ++n) ini += std::to_string(n) + "=D" + std::to_string(n) + "\r\n";
   Read(ini);
-  ASSERT_EQ(ProductConfig.ExcludeDirs.size(), 20u);
-  EXPECT_EQ(ProductConfig.ExcludeDirs.back(), "D20");
+  ASSERT_EQ(config.ExcludeDirs.size(), 20u);
+  EXPECT_EQ(config.ExcludeDirs.back(), "D20");
 }
 
 TEST_F(OptionsFileTest, FileThatCannotBeOpenedActsAsMissing) {
   win.files.AddFile("C:\\Setup\\RIrovERO.ini", "[Main]\r\nAutoRun=1\r\n");
   win.files.Lock("C:\\Setup\\RIrovERO.ini");
-  ReadOptionsFile();
-  EXPECT_FALSE(ProductConfig.OptAutoRun);
+  ReadOptionsFile(config, kExe);
+  EXPECT_FALSE(config.OptAutoRun);
 }
 
 }  // namespace

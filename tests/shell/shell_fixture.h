@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "config/product_config.h"
-#include "engine/mainstu3.h"
 #include "language/language_choice.h"
 #include "language/language_window.h"
 #include "platform/system_folders.h"
 #include "platform/text.h"
 #include "shell/environment_window.h"
+#include "shell/install_window.h"
 #include "shell/main_window.h"
 #include "shell/text_viewer.h"
 #include "tests/fakes/fake_system.h"
@@ -30,8 +30,6 @@ class ShellTest : public ::testing::Test {
     ui::ResetStdTexts();
     ui::SetModalDriver(nullptr);
     ResetLanguage();
-    ProductConfig = TProductConfig();
-    InstF3 = nullptr;
     win.files.AddDrive('C');
     win.files.AddDir("C:\\Program Files");
     win.files.AddFile("C:\\Setup\\RIrovERO.dat", kEmptyArchive, kDate2024);

@@ -54,7 +54,7 @@ TEST_F(StartupTest, ProgramFilesComesFromRegistryThenDrivesThenFirstDrive) {
     ui::Application().SetExeName(kExe);
     ResetLanguage();
     auto* main = ui::Application().CreateForm<MainWindow>();
-    EXPECT_EQ(ProductConfig.ProgramFilesDir, test.expected);
+    EXPECT_EQ(main->config_.ProgramFilesDir, test.expected);
     EXPECT_EQ(main->directory_edit_->Text(), std::string(test.expected) + "\\QV4");
   }
 }
@@ -63,8 +63,8 @@ TEST_F(StartupTest, InstallerInDriveRootLooksForPayloadThere) {
   ui::Application().SetExeName("C:\\setup.exe");
   win.files.AddFile("C:\\setup.dat");
   Start();
-  EXPECT_EQ(ProductConfig.SourceDir, "C:");
-  EXPECT_EQ(ProductConfig.DataFileName, "setup.dat");
+  EXPECT_EQ(form->config_.SourceDir, "C:");
+  EXPECT_EQ(form->config_.DataFileName, "setup.dat");
   EXPECT_TRUE(win.dialogs.messages.empty());
   EXPECT_FALSE(ui::Application().Terminated());
 }
@@ -104,7 +104,7 @@ TEST_F(StartupTest, UnexpectedFailureIsShownAndEndsTheProgram) {
 
 TEST_F(StartupTest, MainWindowTextsAndPathsInEnglish) {
   Start();
-  const TProductConfig& c = ProductConfig;
+  const ProductConfig& c = form->config_;
   EXPECT_EQ(c.SourceDir, "C:\\Setup");
   EXPECT_EQ(c.SystemDir, "C:\\WINDOWS\\system32");
   EXPECT_EQ(c.ProgramsMenuDir, "C:\\Menu\\Programs");
@@ -145,7 +145,7 @@ TEST_F(StartupTest, RussianSystemAsksForTheLanguageEvenWithAutoRun) {
   Start();
   EXPECT_EQ(asked, std::vector<std::string>{"Language"});
   EXPECT_EQ(Language(), "ru");
-  EXPECT_EQ(ProductConfig.SetupParams, "-lru");
+  EXPECT_EQ(form->config_.SetupParams, "-lru");
   EXPECT_EQ(form->Caption(), Cp("QV4forOOP Install - Программа установки"));
   EXPECT_EQ(form->version_label_->Caption(), Cp("Версия 1.1 от 15.03.2024"));
   EXPECT_EQ(form->about_button_->Caption(), Cp("Описание задачника"));
@@ -192,8 +192,8 @@ TEST_F(StartupTest, OptionsDirectoryReplacesTheDefaultTarget) {
 TEST_F(StartupTest, ExcludedEnvironmentsStartUnticked) {
   Start();
   EXPECT_EQ(form->environment_window_->environment_list_->Count(), 0);
-  ProductConfig.EnvironmentCount = 3;
-  ProductConfig.ExcludeDirs = {"delphi10", "Samples"};
+  form->config_.EnvironmentCount = 3;
+  form->config_.ExcludeDirs = {"delphi10", "Samples"};
   form->environment_window_ = ui::Application().CreateForm<EnvironmentWindow>();
   form->SetUpEnvironmentWindow();
   ASSERT_EQ(form->environment_window_->environment_list_->Count(), 3);
