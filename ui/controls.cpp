@@ -172,7 +172,10 @@ void TProgressBar::SetRange(int min, int max) {
 }
 
 void TProgressBar::SetPosition(int position) {
-  position_ = std::clamp(position, min_, std::max(min_, max_));
+  const int clamped = std::clamp(position, min_, std::max(min_, max_));
+  // The run reports far more often than the bar moves; a repaint per report is wasted time.
+  if (clamped == position_) return;
+  position_ = clamped;
   Changed(Aspect::State);
 }
 
