@@ -22,7 +22,7 @@ constexpr auto kBuilt = MakeTable();
 }  // namespace
 
 const uint32_t kTable[256] = {
-#define ROW(i) kBuilt[i], kBuilt[i + 1], kBuilt[i + 2], kBuilt[i + 3]
+#define ROW(i) kBuilt[(i)], kBuilt[(i) + 1], kBuilt[(i) + 2], kBuilt[(i) + 3]
     ROW(0),   ROW(4),   ROW(8),   ROW(12),  ROW(16),  ROW(20),  ROW(24),  ROW(28),
     ROW(32),  ROW(36),  ROW(40),  ROW(44),  ROW(48),  ROW(52),  ROW(56),  ROW(60),
     ROW(64),  ROW(68),  ROW(72),  ROW(76),  ROW(80),  ROW(84),  ROW(88),  ROW(92),

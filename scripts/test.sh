@@ -1,9 +1,9 @@
 #!/bin/bash
 # Runs every test: installs what is missing, checks the formatting, then the native build
-# (warnings are errors in every build here) and its tests, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build and its tests under Wine,
-# and the end-to-end scripts of tests/e2e. Prints a summary with the time of each step; exits
-# non-zero when anything failed.
+# (warnings are errors in every build here), clang-tidy over the product's sources and the
+# native tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# Windows build and its tests under Wine, and the end-to-end scripts of tests/e2e. Prints a
+# summary with the time of each step; exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null  # nothing may wait for an answer
@@ -42,6 +42,23 @@ check_format() {
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 
+# clang-tidy over the sources of the native build that are the product's (not the tests, not
+# generated files), as that build compiles them.
+tidy() {
+  local db=build/native/compile_commands.json
+  local -a files
+  mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" |
+    grep -F "$PWD/" | grep -v -F -e "$PWD/tests/" -e "$PWD/build/" | sort)
+  if ((${#files[@]} == 0)); then
+    echo "tidy: no sources in $db" >&2
+    return 1
+  fi
+  echo "tidy: ${#files[@]} files"
+  # Every file prints how many warnings it met, shown or not: only the findings count.
+  printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$jobs" clang-tidy -p build/native --quiet 2>&1 |
+    { grep -v '^[0-9]* warnings\{0,1\} generated\.$' || true; }
+}
+
 run_e2e() {
   local script
   # One pristine Wine prefix per run, made by the first script that needs it.
@@ -74,9 +91,11 @@ step "format check" check_format
 
 builds_ok=1
 if step "native build" build build/native -DCMAKE_BUILD_TYPE=Release; then
+  step "clang-tidy" tidy
   step "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs"
 else
   builds_ok=0
+  skip "clang-tidy" "no build"
   skip "native tests" "no build"
 fi
 
