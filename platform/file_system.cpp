@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/exceptions.h"
+
 namespace platform {
 namespace {
 FileSystem* installed = nullptr;
@@ -25,6 +27,28 @@ void ForceDirectories(const std::string& path) {
   }
   if (dir.size() == 2 && dir[1] == ':') return;
   Files().MakeDir(dir);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  try {
+    auto file = Files().Open(path, FileMode::Read);
+    std::string text;
+    char buf[4096];
+    for (int32_t n; (n = file->Read(buf, sizeof buf)) > 0;) text.append(buf, buf + n);
+    return text;
+  } catch (const EStreamError&) {
+    return std::nullopt;
+  }
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view text) {
+  try {
+    auto file = Files().Open(path, FileMode::Create);
+    const auto size = static_cast<int32_t>(text.size());
+    return file->Write(text.data(), size) == size;
+  } catch (const EStreamError&) {
+    return false;
+  }
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/stream.h"
@@ -75,5 +76,10 @@ FileSystem& NativeFileSystem();
 
 // Creates a directory and its missing parents; reports no failure, as ForceDirectories.
 void ForceDirectories(const std::string& path);
+
+// The whole content of a file; nullopt when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// Creates or empties the file and writes `text`; false when it cannot be written in full.
+bool WriteWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace platform

@@ -27,18 +27,6 @@ std::string_view Unquote(std::string_view value) {
   return value;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  try {
-    auto file = Files().Open(path, FileMode::Read);
-    std::string text;
-    char buf[4096];
-    for (int32_t n; (n = file->Read(buf, sizeof buf)) > 0;) text.append(buf, buf + n);
-    return text;
-  } catch (const EStreamError&) {
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 std::string ProfileFilesOnFileSystem::ReadString(const std::string& path,

@@ -13,6 +13,11 @@ std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
 std::string Cp866ToCp1251(std::string_view text);
 
+// Between the running system's ANSI code page and UTF-8 (for files that must hold any name);
+// characters the ANSI code page lacks become "?". Elsewhere than Win32 the ANSI page is 1251.
+std::string AnsiToUtf8(std::string_view text);
+std::string Utf8ToAnsi(std::string_view text);
+
 // OemToChar (named apart from windows.h's OemToAnsi macro): a name stored in the OEM code page to
 // the ANSI code page. Win32 asks the system; elsewhere the OEM page is 866 and the ANSI page 1251.
 std::string OemToAnsiText(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -14,25 +14,92 @@ std::string ParentOf(const std::string& path) {
   return cut == std::string::npos ? "" : path.substr(0, cut);
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
+std::string_view NameOf(std::string_view path) {
+  return path.substr(path.find_last_of('\\') + 1);
+}
+
+bool SamePath(std::string_view a, std::string_view b) {
   return platform::CompareTextLocale(a, b) == 0;
 }
 
 // True when `path` lies strictly inside `dir`.
-bool Inside(const std::string& path, const std::string& dir) {
-  return path.size() > dir.size() + 1 && path[dir.size()] == '\\' &&
+bool Inside(std::string_view path, std::string_view dir) {
+  return !dir.empty() && path.size() > dir.size() + 1 && path[dir.size()] == '\\' &&
          SamePath(path.substr(0, dir.size()), dir);
 }
 
-bool DeleteListed(const std::string& path) {
+// `path` is `dir` or lies inside it.
+bool Holds(std::string_view dir, std::string_view path) {
+  return SamePath(dir, path) || Inside(path, dir);
+}
+
+bool IsPlainName(std::string_view name) {
+  constexpr std::string_view kForbidden = "<>:\"/\\|?*";
+  const auto bad = [&](char c) {
+    return static_cast<unsigned char>(c) < ' ' || kForbidden.find(c) != std::string_view::npos;
+  };
+  return !name.empty() && name.back() != '.' && name.back() != ' ' &&
+         std::none_of(name.begin(), name.end(), bad);
+}
+
+bool IsShortcut(std::string_view path) {
+  return path.size() > 4 && platform::CompareTextAscii(path.substr(path.size() - 4), ".lnk") == 0;
+}
+
+// Deletes a file, read-only or not; true when it is gone.
+bool DeleteListedFile(const std::string& path) {
   platform::FileSystem& fs = platform::Files();
-  const auto attrs = fs.Attributes(path);
-  if (!attrs) return true;  // already gone
-  if ((*attrs & platform::kAttrDirectory) != 0) return false;
-  if ((*attrs & platform::kAttrReadOnly) != 0) {
-    fs.SetAttributes(path, *attrs & ~platform::kAttrReadOnly);
+  const auto attributes = fs.Attributes(path);
+  if (!attributes) return true;
+  if ((*attributes & platform::kAttrDirectory) != 0) return false;
+  if ((*attributes & platform::kAttrReadOnly) != 0) {
+    fs.SetAttributes(path, *attributes & ~platform::kAttrReadOnly);
   }
-  return fs.Erase(path);
+  if (fs.Erase(path)) return true;
+  fs.SetAttributes(path, *attributes);
+  return false;
+}
+
+// What a log and its record may touch.
+class Scope {
+ public:
+  Scope(const std::string& log_path, const std::vector<std::string>& shortcut_folders)
+      : log_path_(log_path), shortcut_folders_(shortcut_folders) {
+    const std::string uninst = ParentOf(log_path);
+    if (IsSafeFullPath(log_path) && platform::CompareTextAscii(NameOf(uninst), "UNINST") == 0) {
+      install_dir_ = ParentOf(uninst);
+    }
+  }
+
+  bool MayRemoveFile(const std::string& path) const {
+    if (!IsSafeFullPath(path) || IsBesideTheLog(log_path_, path)) return false;
+    return Inside(path, install_dir_) ||
+           (IsShortcut(path) && std::any_of(shortcut_folders_.begin(), shortcut_folders_.end(),
+                                            [&](const std::string& f) { return Inside(path, f); }));
+  }
+
+  // Strictly inside the install directory or a shortcut folder, and holding neither.
+  bool MayRemoveDir(const std::string& dir) const {
+    if (!IsSafeFullPath(dir) || Holds(dir, install_dir_)) return false;
+    const auto holds = [&](const std::string& f) { return Holds(dir, f); };
+    const auto inside = [&](const std::string& f) { return Inside(dir, f); };
+    return std::none_of(shortcut_folders_.begin(), shortcut_folders_.end(), holds) &&
+           (Inside(dir, install_dir_) ||
+            std::any_of(shortcut_folders_.begin(), shortcut_folders_.end(), inside));
+  }
+
+ private:
+  std::string log_path_;
+  std::string install_dir_;  // empty when the log does not lie in a folder UNINST
+  const std::vector<std::string>& shortcut_folders_;
+};
+
+// Puts a kept original back in its place, which must be free; false when it cannot go.
+bool PutBack(const KeptFile& kept, const std::string& kept_dir) {
+  platform::FileSystem& fs = platform::Files();
+  if (!fs.Rename(kept_dir + "\\" + kept.kept_name, kept.path)) return false;
+  fs.SetAttributes(kept.path, kept.attributes);
+  return true;
 }
 
 }  // namespace
@@ -45,52 +112,113 @@ bool IsSafeFullPath(const std::string& path) {
   size_t start = 3;
   while (start <= path.size()) {
     const size_t end = std::min(path.find('\\', start), path.size());
-    const std::string part = path.substr(start, end - start);
-    if (part == ".." || part.empty()) return false;
+    if (!IsPlainName(std::string_view(path).substr(start, end - start))) return false;
     start = end + 1;
   }
   return true;
 }
 
-RemovalResult RemoveInstallation(const UninstallLogFile& log, const std::string& log_path,
-                                 const std::vector<std::string>& keep) {
+RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRecord& record,
+                                 const std::string& log_path,
+                                 const std::vector<std::string>& shortcut_folders) {
+  platform::FileSystem& fs = platform::Files();
+  const Scope scope(log_path, shortcut_folders);
+  const std::string kept_dir = KeptDirOf(log_path);
   RemovalResult result;
-  const std::string uninst_dir = ParentOf(log_path);
-  const std::string install_dir = ParentOf(uninst_dir);
+  // What a later run still has to do.
+  UninstallLogFile log_rest{log.header, {}};
+  UninstallRecord record_rest;
+  record_rest.created_dirs = record.created_dirs;
+  record_rest.other_lines = record.other_lines;
 
-  // Directories that may become empty: each listed item's folder and, inside the install
-  // directory, every folder between it and the install directory.
-  std::set<std::string> candidates;
-  for (const std::string& path : log.paths) {
-    if (!IsSafeFullPath(path)) {
-      result.refused.push_back(path);
-      continue;
-    }
-    if (!DeleteListed(path)) {
-      result.not_deleted.push_back(path);
-      continue;
-    }
-    for (std::string dir = ParentOf(path); !dir.empty(); dir = ParentOf(dir)) {
-      candidates.insert(dir);
-      if (!Inside(dir, install_dir)) break;
+  UninstallRecord originals;
+  for (const KeptFile& kept : record.kept) {
+    if (!scope.MayRemoveFile(kept.path) || !IsPlainName(kept.kept_name)) {
+      result.refused.push_back(kept.path);
+    } else if (!fs.FileExists(kept_dir + "\\" + kept.kept_name)) {
+      result.not_restored.push_back(kept.path);  // lost: nothing a later run could do
+    } else {
+      originals.kept.push_back(kept);
     }
   }
+  std::vector<bool> put_back(originals.kept.size(), false);
+  const auto restore = [&](const KeptFile& kept) {
+    const size_t index = &kept - originals.kept.data();
+    put_back[index] = PutBack(kept, kept_dir);
+    if (!put_back[index]) result.not_restored.push_back(kept.path);
+  };
 
-  platform::FileSystem& fs = platform::Files();
-  if (result.not_deleted.empty()) {
+  // The listed files go, and where one replaced an original, the original comes back. A
+  // path listed twice is handled once, so that a restored original stays.
+  std::vector<std::string> handled;
+  const auto remove_listed = [&](const std::string& path, std::vector<std::string>& rest) {
+    if (std::any_of(handled.begin(), handled.end(),
+                    [&](const std::string& h) { return SamePath(h, path); })) {
+      return;
+    }
+    handled.push_back(path);
+    if (!scope.MayRemoveFile(path)) {
+      result.refused.push_back(path);
+    } else if (!DeleteListedFile(path)) {
+      result.not_deleted.push_back(path);
+      rest.push_back(path);
+    } else if (const KeptFile* kept = originals.KeptFor(path)) {
+      restore(*kept);
+    }
+  };
+  for (const std::string& path : log.paths) remove_listed(path, log_rest.paths);
+  for (const std::string& path : record.unlogged_files)
+    remove_listed(path, record_rest.unlogged_files);
+  // Files the installation deleted come back where nothing has taken their place.
+  for (size_t i = 0; i < originals.kept.size(); ++i) {
+    const KeptFile& kept = originals.kept[i];
+    const bool listed = std::any_of(handled.begin(), handled.end(),
+                                    [&](const std::string& p) { return SamePath(p, kept.path); });
+    if (!listed && !put_back[i]) {
+      if (fs.Attributes(kept.path)) {
+        result.not_restored.push_back(kept.path);
+      } else {
+        restore(kept);
+      }
+    }
+    if (!put_back[i]) record_rest.kept.push_back(kept);
+  }
+
+  const std::string record_path = RecordPathOf(log_path);
+  const bool has_record = fs.Attributes(record_path).has_value();
+  if (log_rest.paths.empty()) {
     fs.Erase(log_path);
   } else {
-    WriteUninstallLog(log_path, {log.header, result.not_deleted});
+    WriteUninstallLog(log_path, log_rest);
   }
-  candidates.insert(uninst_dir);
-  std::vector<std::string> deepest_first(candidates.begin(), candidates.end());
-  std::sort(deepest_first.begin(), deepest_first.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  for (const std::string& dir : deepest_first) {
-    const bool kept = std::any_of(keep.begin(), keep.end(),
-                                  [&dir](const std::string& k) { return SamePath(k, dir); });
-    // RemoveDir only ever removes an empty directory.
-    if (!kept && IsSafeFullPath(dir)) fs.RemoveDir(dir);
+  if (log_rest.paths.empty() && record_rest.kept.empty() && record_rest.unlogged_files.empty()) {
+    fs.Erase(record_path);
+    fs.RemoveDir(kept_dir);
+  } else {
+    WriteUninstallRecord(record_path, record_rest);
   }
+
+  std::vector<std::string> deepest_first;
+  for (const std::string& dir : record.created_dirs) {
+    if (scope.MayRemoveDir(dir)) {
+      deepest_first.push_back(dir);
+    } else {
+      result.refused.push_back(dir);
+    }
+  }
+  if (!has_record) {
+    // A log from before records: the folders its files leave empty stand in for the folders
+    // the installation created.
+    handled.push_back(log_path);
+    for (const std::string& path : handled) {
+      for (std::string dir = ParentOf(path); scope.MayRemoveDir(dir); dir = ParentOf(dir)) {
+        deepest_first.push_back(dir);
+      }
+    }
+  }
+  std::stable_sort(deepest_first.begin(), deepest_first.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  // RemoveDir only ever removes an empty directory.
+  for (const std::string& dir : deepest_first) fs.RemoveDir(dir);
   return result;
 }

@@ -1,19 +1,12 @@
 #include "uninstaller/uninstall_log_file.h"
 
-#include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
 std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
-  std::string text;
-  try {
-    auto file = platform::Files().Open(path, platform::FileMode::Read);
-    text.resize(static_cast<size_t>(file->Size()));
-    text.resize(static_cast<size_t>(file->Read(text.data(), static_cast<int32_t>(text.size()))));
-  } catch (const EStreamError&) {
-    return std::nullopt;
-  }
-  const std::vector<std::string> lines = platform::SplitLines(text);
+  const auto text = platform::ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  const std::vector<std::string> lines = platform::SplitLines(*text);
   if (lines.empty()) return std::nullopt;
   UninstallLogFile log;
   size_t field = 0;
@@ -35,11 +28,5 @@ bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log) {
   for (const std::string& field : log.header) text += field + "|";
   text += "\r\n";
   for (const std::string& line : log.paths) text += line + "\r\n";
-  try {
-    auto file = platform::Files().Open(path, platform::FileMode::Create);
-    return file->Write(text.data(), static_cast<int32_t>(text.size())) ==
-           static_cast<int32_t>(text.size());
-  } catch (const EStreamError&) {
-    return false;
-  }
+  return platform::WriteWholeFile(path, text);
 }

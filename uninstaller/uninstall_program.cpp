@@ -11,8 +11,8 @@
 
 namespace {
 
-// Shell folders that hold our shortcuts but belong to the user: never removed.
-constexpr int kUserFolders[] = {
+// The shell's folders for shortcuts: only shortcuts inside them are removed, and never they.
+constexpr int kShortcutFolders[] = {
     platform::kCsidlPrograms,
     platform::kCsidlDesktopDirectory,
     0x0B,  // CSIDL_STARTMENU
@@ -21,9 +21,9 @@ constexpr int kUserFolders[] = {
     0x19,  // CSIDL_COMMON_DESKTOPDIRECTORY
 };
 
-std::vector<std::string> UserFolders() {
+std::vector<std::string> ShortcutFolders() {
   std::vector<std::string> folders;
-  for (int csidl : kUserFolders) {
+  for (int csidl : kShortcutFolders) {
     if (auto path = platform::Folders().SpecialFolder(csidl, 0)) folders.push_back(*path);
   }
   return folders;
@@ -52,9 +52,9 @@ std::string LanguageOf(const std::array<std::string, 4>& header) {
              : "en";
 }
 
-std::string Joined(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+std::string Joined(const RemovalResult& result) {
   std::string text;
-  for (const auto* list : {&a, &b}) {
+  for (const auto* list : {&result.not_deleted, &result.not_restored, &result.refused}) {
     for (const std::string& line : *list) text += "\n" + line;
   }
   return text;
@@ -89,10 +89,13 @@ int RunUninstaller(const std::vector<std::string>& args) {
   const size_t first = silent ? 1 : 0;
   const std::string log_path = args.size() == first + 1 ? args[first] : "";
   const auto log = log_path.empty() ? std::nullopt : ReadUninstallLog(log_path);
-  if (!log) {
+  // Without its record a log could not give back the files the installation replaced.
+  const auto record = log ? ReadUninstallRecord(RecordPathOf(log_path)) : std::nullopt;
+  if (!log || !record) {
     if (!silent) {
-      ui::Dialogs().ShowMessage(
-          {"rmvlogex", UnreadableLogText(log_path), ui::DialogKind::Error, ui::mbOK});
+      ui::Dialogs().ShowMessage({"rmvlogex",
+                                 UnreadableLogText(log ? RecordPathOf(log_path) : log_path),
+                                 ui::DialogKind::Error, ui::mbOK});
     }
     return kUninstallLogUnreadable;
   }
@@ -102,14 +105,14 @@ int RunUninstaller(const std::vector<std::string>& args) {
                                             ui::mbYes | ui::mbNo}) != ui::mrYes) {
     return kUninstallDeclined;
   }
-  const RemovalResult result = RemoveInstallation(*log, log_path, UserFolders());
+  const RemovalResult result = RemoveInstallation(*log, *record, log_path, ShortcutFolders());
   if (result.Complete()) {
     if (!silent) ui::Dialogs().ShowMessage({caption, done, ui::DialogKind::Information, ui::mbOK});
     return kUninstallComplete;
   }
   if (!silent) {
-    ui::Dialogs().ShowMessage({caption, incomplete + Joined(result.not_deleted, result.refused),
-                               ui::DialogKind::Warning, ui::mbOK});
+    ui::Dialogs().ShowMessage(
+        {caption, incomplete + Joined(result), ui::DialogKind::Warning, ui::mbOK});
   }
   return kUninstallIncomplete;
 }

@@ -9,7 +9,7 @@
 
 constexpr int kUninstallComplete = 0;
 constexpr int kUninstallIncomplete = 1;
-constexpr int kUninstallLogUnreadable = 2;
+constexpr int kUninstallLogUnreadable = 2;  // or its record
 constexpr int kUninstallDeclined = 3;
 
 // `args` are the arguments after the program name, quotes already removed.

@@ -14,6 +14,14 @@ unsigned char FoldCp1251(unsigned char c) {
 }
 }  // namespace
 
+std::string AnsiToUtf8(std::string_view text) {
+  return Cp1251ToUtf8(text);
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+  return Utf8ToCp1251(text);
+}
+
 std::string OemToAnsiText(std::string_view text) {
   return Cp866ToCp1251(text);
 }

@@ -176,6 +176,13 @@ base_product() {
   done
 }
 
+# state DIR: what "as before" means for DIR: its snapshot, and every entry's attributes and
+# file dates as Windows sees them.
+state() {
+  snapshot "$1"
+  drive files "$(winpath "$1")" | LC_ALL=C sort
+}
+
 # qv4_dll DATE: a shared component in the system directory, last modified at DATE.
 qv4_dll() {
   echo "old shared component" >"$system/qv4.dll"

@@ -1,4 +1,6 @@
-// Removing an installation by its uninstall log, on an in-memory Windows.
+// Removing an installation by its uninstall log and record, on an in-memory Windows: the
+// add-on's files go, the originals it replaced come back, only the folders it made go, and
+// nothing outside the install directory and the shortcut folders is touched.
 #include "uninstaller/removal.h"
 
 #include <gtest/gtest.h>
@@ -7,90 +9,231 @@
 
 namespace {
 
+using platform::kAttrArchive;
+using platform::kAttrHidden;
+using platform::kAttrReadOnly;
+
 constexpr char kInstall[] = "C:\\Program Files\\QV4";
 constexpr char kLog[] = "C:\\Program Files\\QV4\\UNINST\\rirovero1_0.log";
+constexpr char kRecord[] = "C:\\Program Files\\QV4\\UNINST\\rirovero1_0.rec";
+constexpr char kKept[] = "C:\\Program Files\\QV4\\UNINST\\rirovero1_0.kept";
 constexpr char kGroup[] = "C:\\Menu\\Programs\\RI rov ERO";
 constexpr char kPrograms[] = "C:\\Menu\\Programs";
+constexpr char kStartMenu[] = "C:\\Menu";
 constexpr char kDesktop[] = "C:\\Desktop";
+constexpr uint32_t kOld = 0x50210000;  // 1 January 2020
+
+std::string In(std::string_view dir, std::string_view name) {
+  return std::string(dir) + "\\" + std::string(name);
+}
 
 class Removal : public ::testing::Test {
  protected:
   void SetUp() override {
     fs_.AddDrive('C');
-    fs_.AddFile(std::string(kInstall) + "\\qv4.exe", "base product");
-    fs_.AddFile(std::string(kInstall) + "\\RIROVERO\\a.txt", "a");
-    fs_.AddFile(std::string(kInstall) + "\\RIROVERO\\SUB\\b.txt", "b");
-    fs_.AddFile(std::string(kGroup) + "\\RI rov ERO.lnk");
-    fs_.AddFile(std::string(kGroup) + "\\Uninstall.lnk");
-    fs_.AddFile(std::string(kPrograms) + "\\Other.lnk");
-    fs_.AddFile(std::string(kDesktop) + "\\RI rov ERO.lnk");
-    fs_.AddFile(kLog, "");
     platform::SetFileSystem(&fs_);
+    fs_.AddFile(In(kInstall, "qv4.exe"), "base product");
+    fs_.AddDir(In(kInstall, "Work"));  // the base product's, empty
+    fs_.AddFile(In(kInstall, "Work\\sample.txt"), "add-on");
+    fs_.AddFile(In(kInstall, "RIROVERO\\a.txt"), "a");
+    fs_.AddFile(In(kInstall, "RIROVERO\\SUB\\b.txt"), "b");
+    // Two files of the base product that the add-on replaced, and the originals kept.
+    fs_.AddFile(In(kInstall, "readme_en.txt"), "add-on readme");
+    fs_.AddFile(In(kInstall, "LIB\\QV4_.txt"), "add-on lib");
+    fs_.AddFile(In(kKept, "1"), "base readme", kOld);
+    fs_.AddFile(In(kKept, "2"), "base lib", kOld);
+    fs_.AddFile(In(kGroup, "RI rov ERO.lnk"));
+    fs_.AddFile(In(kGroup, "Uninstall.lnk"));
+    fs_.AddFile(In(kPrograms, "Other.lnk"));
+    fs_.AddFile(In(kDesktop, "RI rov ERO.lnk"));
+    fs_.AddFile(kLog, "");
+    fs_.AddFile(kRecord, "");
     log_.header = {"Uninstall RI rov ERO", "Do you want to uninstall RI rov ERO?",
                    "RI rov ERO is completely uninstalled.",
                    "RI rov ERO is uninstalled but the following files are not deleted:"};
-    log_.paths = {std::string(kInstall) + "\\RIROVERO\\a.txt",
-                  std::string(kInstall) + "\\RIROVERO\\SUB\\b.txt",
-                  std::string(kGroup) + "\\RI rov ERO.lnk", std::string(kGroup) + "\\Uninstall.lnk",
-                  std::string(kDesktop) + "\\RI rov ERO.lnk"};
+    log_.paths = {In(kInstall, "RIROVERO\\a.txt"),  In(kInstall, "RIROVERO\\SUB\\b.txt"),
+                  In(kInstall, "Work\\sample.txt"), In(kInstall, "readme_en.txt"),
+                  In(kInstall, "lib\\qv4_.TXT"),  // the entry's case, not the original's
+                  In(kGroup, "RI rov ERO.lnk"),     In(kGroup, "Uninstall.lnk"),
+                  In(kDesktop, "RI rov ERO.lnk")};
+    record_.kept = {
+        {In(kInstall, "readme_en.txt"), "1", kAttrReadOnly | kAttrHidden | kAttrArchive},
+        {In(kInstall, "LIB\\QV4_.txt"), "2", kAttrArchive}};
+    record_.created_dirs = {In(kInstall, "RIROVERO"), In(kInstall, "RIROVERO\\SUB"),
+                            In(kInstall, "UNINST"), kGroup};
   }
   void TearDown() override { platform::SetFileSystem(nullptr); }
 
-  RemovalResult Remove() { return RemoveInstallation(log_, kLog, {kDesktop, kPrograms}); }
+  RemovalResult Remove() {
+    return RemoveInstallation(log_, record_, kLog, {kStartMenu, kPrograms, kDesktop});
+  }
 
   fakes::FakeFileSystem fs_;
   UninstallLogFile log_;
+  UninstallRecord record_;
 };
 
-TEST_F(Removal, RemovesWhatTheLogListsAndTheFoldersItEmptied) {
-  fs_.SetAttributes(std::string(kInstall) + "\\RIROVERO\\a.txt", platform::kAttrReadOnly);
+TEST_F(Removal, OriginalsComeBackAndOnlyWhatTheInstallationMadeGoes) {
   const RemovalResult r = Remove();
   EXPECT_TRUE(r.Complete());
-  EXPECT_FALSE(fs_.DirExists(std::string(kInstall) + "\\RIROVERO"));
-  EXPECT_FALSE(fs_.DirExists(std::string(kInstall) + "\\UNINST"));
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "base readme");
+  EXPECT_EQ(*fs_.Attributes(In(kInstall, "readme_en.txt")),
+            kAttrReadOnly | kAttrHidden | kAttrArchive);
+  EXPECT_EQ(*fs_.DosDateTime(In(kInstall, "readme_en.txt")), kOld);
+  EXPECT_EQ(fs_.Content(In(kInstall, "LIB\\QV4_.txt")), "base lib");
+  EXPECT_EQ(fs_.StoredPath(In(kInstall, "lib\\qv4_.txt")), In(kInstall, "LIB\\QV4_.txt"));
+  EXPECT_TRUE(fs_.FileExists(In(kInstall, "qv4.exe")));
+  EXPECT_TRUE(fs_.DirExists(In(kInstall, "Work")));  // emptied, but the base product's
+  EXPECT_FALSE(fs_.DirExists(In(kInstall, "RIROVERO")));
+  EXPECT_FALSE(fs_.DirExists(In(kInstall, "UNINST")));
   EXPECT_FALSE(fs_.DirExists(kGroup));
-  EXPECT_TRUE(fs_.FileExists(std::string(kInstall) + "\\qv4.exe"));
-  EXPECT_TRUE(fs_.FileExists(std::string(kPrograms) + "\\Other.lnk"));
-  EXPECT_TRUE(fs_.DirExists(kDesktop));  // emptied, but a folder of the user's
+  EXPECT_TRUE(fs_.FileExists(In(kPrograms, "Other.lnk")));
+  EXPECT_TRUE(fs_.DirExists(kDesktop));
 }
 
-TEST_F(Removal, UnsafeLinesAreRefusedAndNothingUnlistedIsTouched) {
-  fs_.AddFile("C:\\Windows\\system.ini", "keep");
-  fs_.AddFile("C:\\Program Files\\QV4\\RIROVERO\\mine.txt", "user's own");
-  log_.paths = {"C:\\Program Files\\QV4\\..\\..\\Windows\\system.ini", "system.ini",
-                "\\\\server\\share\\x", "C:\\Program Files\\QV4\\RIROVERO\\a.txt"};
+TEST_F(Removal, LinesOutsideWhatTheInstallationMayTouchAreRefused) {
+  const std::vector<std::string> forged = {
+      "C:\\Users\\user\\Documents\\thesis.doc",
+      "C:\\Data\\keep.txt",
+      "c:\\windows\\win.ini",
+      In(kInstall, ".\\qv4.exe"),
+      In(kInstall, "..\\..\\Windows\\system.ini"),
+      In(kInstall, "qv4.exe."),
+      In(kInstall, "qv4.exe:stream"),
+      In(kInstall, "qv4?.exe"),
+      In(kInstall, "Work\\\\sample2.txt"),
+      "qv4.exe",
+      "\\\\server\\share\\x.lnk",
+      In(kPrograms, "notes.txt"),  // a shortcut folder holds only shortcuts of ours
+      kInstall,
+      kRecord,
+      In(kKept, "1"),
+      kLog,
+  };
+  const std::vector<std::string> kept = {
+      forged[0], forged[1], forged[2], forged[11], In(kInstall, "qv4.exe"), In(kKept, "1")};
+  for (const std::string& path : kept) fs_.AddFile(path, "x");
+  log_.paths = forged;
   const RemovalResult r = Remove();
-  EXPECT_EQ(r.refused.size(), 3u);
-  EXPECT_TRUE(fs_.FileExists("C:\\Windows\\system.ini"));
-  EXPECT_TRUE(fs_.FileExists("C:\\Program Files\\QV4\\RIROVERO\\mine.txt"));
-  EXPECT_FALSE(fs_.FileExists("C:\\Program Files\\QV4\\RIROVERO\\a.txt"));
+  EXPECT_EQ(r.refused, forged);
+  for (const std::string& path : kept) EXPECT_EQ(fs_.Content(path), "x") << path;
+  EXPECT_TRUE(fs_.DirExists("C:\\Users\\user\\Documents"));
+  EXPECT_TRUE(fs_.DirExists("C:\\Data"));
+  EXPECT_FALSE(r.Complete());
 }
 
-TEST_F(Removal, WhatCannotBeDeletedStaysListed) {
-  fs_.Lock(std::string(kInstall) + "\\RIROVERO\\SUB\\b.txt");
+TEST_F(Removal, ForgedRecordLinesAreRefused) {
+  fs_.AddDir("C:\\Data");
+  fs_.AddFile(In(kKept, "3"), "kept?");
+  fs_.AddFile("C:\\Data\\x.txt", "user's");
+  record_.kept.push_back({"C:\\Data\\x.txt", "3", 0});
+  record_.kept.push_back({In(kInstall, "y.txt"), "..\\..\\qv4.exe", 0});
+  const std::vector<std::string> dirs = {"C:\\Data",
+                                         kPrograms,
+                                         kStartMenu,
+                                         kDesktop,
+                                         kInstall,
+                                         "C:\\Program Files",
+                                         In(kInstall, "UNINST\\..\\..")};
+  record_.created_dirs.insert(record_.created_dirs.end(), dirs.begin(), dirs.end());
+  record_.unlogged_files = {"C:\\Data\\x.txt"};
   const RemovalResult r = Remove();
-  EXPECT_EQ(r.not_deleted,
-            std::vector<std::string>{std::string(kInstall) + "\\RIROVERO\\SUB\\b.txt"});
-  const auto rest = ReadUninstallLog(kLog);
-  ASSERT_TRUE(rest);
-  EXPECT_EQ(rest->header, log_.header);
-  EXPECT_EQ(rest->paths, r.not_deleted);
+  std::vector<std::string> refused = {"C:\\Data\\x.txt", In(kInstall, "y.txt"), "C:\\Data\\x.txt"};
+  refused.insert(refused.end(), dirs.begin(), dirs.end());
+  EXPECT_EQ(r.refused, refused);
+  EXPECT_EQ(fs_.Content("C:\\Data\\x.txt"), "user's");
+  EXPECT_TRUE(fs_.FileExists(In(kKept, "3")));
+  for (size_t i = 0; i + 1 < dirs.size(); ++i) EXPECT_TRUE(fs_.DirExists(dirs[i])) << dirs[i];
+}
+
+TEST_F(Removal, ALogOutsideAnUninstFolderHasNoInstallDirectory) {
+  const std::string log = In(kInstall, "rirovero1_0.log");
+  fs_.AddFile(log, "");
+  const RemovalResult r = RemoveInstallation(log_, {}, log, {kStartMenu, kPrograms, kDesktop});
+  EXPECT_EQ(r.refused.size(), 5u);  // all but the three shortcuts
+  EXPECT_TRUE(fs_.FileExists(In(kInstall, "RIROVERO\\a.txt")));
+  EXPECT_FALSE(fs_.FileExists(In(kDesktop, "RI rov ERO.lnk")));
+}
+
+TEST_F(Removal, WhatCannotBeDoneStaysForALaterRun) {
+  fs_.Lock(In(kInstall, "readme_en.txt"));
+  RemovalResult r = Remove();
+  EXPECT_EQ(r.not_deleted, std::vector<std::string>{In(kInstall, "readme_en.txt")});
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "add-on readme");
+  const auto log_rest = ReadUninstallLog(kLog);
+  ASSERT_TRUE(log_rest);
+  EXPECT_EQ(log_rest->header, log_.header);
+  EXPECT_EQ(log_rest->paths, r.not_deleted);
   EXPECT_EQ(fs_.Content(kLog).substr(fs_.Content(kLog).size() - 2), "\r\n");
+  const auto record_rest = ReadUninstallRecord(kRecord);
+  ASSERT_TRUE(record_rest);
+  EXPECT_EQ(record_rest->kept, std::vector<KeptFile>{record_.kept[0]});
+  EXPECT_EQ(record_rest->created_dirs, record_.created_dirs);
+  EXPECT_TRUE(fs_.FileExists(In(kKept, "1")));
+  EXPECT_FALSE(fs_.DirExists(kGroup));
+
+  fs_.Unlock(In(kInstall, "readme_en.txt"));
+  log_ = *log_rest;
+  record_ = *record_rest;
+  r = Remove();
+  EXPECT_TRUE(r.Complete());
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "base readme");
+  EXPECT_FALSE(fs_.DirExists(In(kInstall, "UNINST")));
 }
 
-TEST(UninstallLogFile, ReadsAnyLineEnd) {
-  fakes::FakeFileSystem fs;
-  fs.AddDrive('C');
-  fs.AddFile("C:\\l.log", "A|B|C|D|\r\nC:\\x\rC:\\y\nC:\\z");
-  platform::SetFileSystem(&fs);
-  const auto log = ReadUninstallLog("C:\\l.log");
-  ASSERT_TRUE(log);
-  EXPECT_EQ(log->header[3], "D");
-  EXPECT_EQ(log->paths, (std::vector<std::string>{"C:\\x", "C:\\y", "C:\\z"}));
-  fs.AddFile("C:\\bad.log", "no header here\r\n");
-  EXPECT_FALSE(ReadUninstallLog("C:\\bad.log"));
-  EXPECT_FALSE(ReadUninstallLog("C:\\missing.log"));
-  platform::SetFileSystem(nullptr);
+// A file the installation deleted (a stale shortcut) comes back where nothing took its place.
+TEST_F(Removal, DeletedFileComesBackOnlyToAFreePlace) {
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken);
+    fs_ = fakes::FakeFileSystem();
+    SetUp();
+    const std::string stale = In(kInstall, "UNINST\\old.lnk");
+    fs_.AddFile(In(kKept, "3"), "old link", kOld);
+    if (taken) fs_.AddFile(stale, "the user's new link");
+    record_.kept.push_back({stale, "3", kAttrArchive});
+    const RemovalResult r = Remove();
+    EXPECT_EQ(fs_.Content(stale), taken ? "the user's new link" : "old link");
+    EXPECT_EQ(r.not_restored, taken ? std::vector<std::string>{stale} : std::vector<std::string>{});
+    EXPECT_EQ(fs_.FileExists(In(kKept, "3")), taken);
+    EXPECT_EQ(fs_.FileExists(kRecord), taken);
+  }
+}
+
+TEST_F(Removal, APathListedTwiceKeepsItsRestoredOriginal) {
+  log_.paths.push_back(In(kInstall, "README_EN.TXT"));
+  const RemovalResult r = Remove();
+  EXPECT_TRUE(r.Complete());
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "base readme");
+}
+
+TEST_F(Removal, AKeptOriginalThatIsGoneIsReported) {
+  fs_.Erase(In(kKept, "2"));
+  const RemovalResult r = Remove();
+  EXPECT_EQ(r.not_restored, std::vector<std::string>{In(kInstall, "LIB\\QV4_.txt")});
+  EXPECT_FALSE(fs_.FileExists(In(kInstall, "LIB\\QV4_.txt")));
+  EXPECT_FALSE(fs_.FileExists(kRecord));  // nothing a later run could do
+}
+
+TEST(IsSafeFullPath, EveryComponentIsAPlainName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\QV4\\a.txt", true},
+      {"c:\\QV4\\Sub Dir\\a b.txt", true},
+      {"C:\\QV4\\.\\a.txt", false},
+      {"C:\\QV4\\..\\a.txt", false},
+      {"C:\\QV4\\...\\a", false},
+      {"C:\\QV4\\a.txt ", false},
+      {"C:\\QV4\\a.", false},
+      {"C:\\QV4\\\\a.txt", false},
+      {"C:\\QV4\\", false},
+      {"C:\\QV4\\a:b", false},
+      {"C:\\QV4\\a*", false},
+      {"C:\\QV4\\a/..", false},
+      {"C:QV4\\a", false},
+      {"\\\\?\\C:\\a", false},
+      {"1:\\a", false},
+      {"C:\\", false},
+  };
+  for (const auto& [path, safe] : cases) EXPECT_EQ(IsSafeFullPath(path), safe) << path;
 }
 
 }  // namespace

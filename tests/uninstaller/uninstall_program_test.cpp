@@ -11,6 +11,7 @@
 namespace {
 
 constexpr char kLog[] = "C:\\QV4\\UNINST\\rirovero1_0.log";
+constexpr char kRecord[] = "C:\\QV4\\UNINST\\rirovero1_0.rec";
 
 class UninstallProgram : public ::testing::Test {
  protected:
@@ -24,6 +25,9 @@ class UninstallProgram : public ::testing::Test {
         kLog, platform::Utf8ToCp1251("Удаление RI rov ERO|Удалить?|Удален.|Осталось:|\r\n"
                                      "C:\\QV4\\RIROVERO\\a.txt\r\n"
                                      "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk\r\n"));
+    win_.files.AddFile(kRecord,
+                       "RIrovERO uninstall record 1\r\n"
+                       "dir|C:\\QV4\\UNINST\r\ndir|C:\\Menu\\Programs\\RI rov ERO\r\n");
   }
 
   void TearDown() override {
@@ -87,6 +91,26 @@ TEST_F(UninstallProgram, UnreadableLog) {
   EXPECT_NE(win_.dialogs.messages[0].text.find("missing.log"), std::string::npos);
   EXPECT_EQ(RunUninstaller({}), kUninstallLogUnreadable);
   EXPECT_EQ(RunUninstaller({"/S", "C:\\nothing.log"}), kUninstallLogUnreadable);
+}
+
+TEST_F(UninstallProgram, AnUnreadableRecordStopsEverything) {
+  win_.files.AddFile(kRecord, "garbage");
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallLogUnreadable);
+  ASSERT_EQ(win_.dialogs.messages.size(), 1u);
+  EXPECT_NE(win_.dialogs.messages[0].text.find(kRecord), std::string::npos);
+  EXPECT_TRUE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
+}
+
+TEST_F(UninstallProgram, RefusedLinesAreReported) {
+  win_.files.AddFile("C:\\Data\\keep.txt", "the user's");
+  win_.files.AddFile(kLog,
+                     "Uninstall|Remove?|Removed.|Left:|\r\nC:\\Data\\keep.txt\r\n"
+                     "C:\\QV4\\RIROVERO\\a.txt\r\n");
+  win_.dialogs.answers = {ui::mrYes, ui::mrOk};
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallIncomplete);
+  EXPECT_EQ(win_.dialogs.messages[1].text, "Left:\nC:\\Data\\keep.txt");
+  EXPECT_EQ(win_.files.Content("C:\\Data\\keep.txt"), "the user's");
+  EXPECT_FALSE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
 }
 
 TEST(CommandLine, QuotesGroupAndAreRemoved) {

@@ -35,6 +35,10 @@
 //                                    with the program's exit code
 //   driver hold FILE FLAG            opens FILE without sharing, prints "held", and keeps it
 //                                    open until the file FLAG exists
+//   driver files DIR                 prints "path<TAB>attributes<TAB>last write" of every file
+//                                    and folder below DIR as Windows sees them (attributes:
+//                                    the read-only, hidden, system and directory bits; no
+//                                    time for a folder)
 // An empty CAPTION names the visible window without a caption (the install window).
 // Arguments and output are UTF-8.
 #include <windows.h>
@@ -309,6 +313,28 @@ int Hold(const wchar_t* file, const wchar_t* flag) {
   return 0;
 }
 
+void PrintFiles(const std::wstring& dir, const std::wstring& relative) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+    const DWORD kept_bits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+    const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::printf("%s\t%02lx\t", Utf8(path).c_str(), found.dwFileAttributes & kept_bits);
+    if (!folder) {
+      std::printf("%08lx%08lx", found.ftLastWriteTime.dwHighDateTime,
+                  found.ftLastWriteTime.dwLowDateTime);
+    }
+    std::printf("\n");
+    if (folder) PrintFiles(dir + L"\\" + name, path);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 }  // namespace
 
 int main() {
@@ -327,6 +353,10 @@ int main() {
   const double seconds = argc > 3 ? _wtof(argv[3]) : 20.0;
   if (command == L"link") return PrintLink(argv[2]);
   if (command == L"run") return RunLink(argv[2]);
+  if (command == L"files") {
+    PrintFiles(argv[2], L"");
+    return 0;
+  }
   if (command == L"hold" && argc > 3) return Hold(argv[2], argv[3]);
   if (command == L"wait") return WaitFor(caption, seconds) != nullptr ? 0 : 1;
   if (command == L"absent") return WaitFor(caption, seconds) == nullptr ? 0 : 1;

@@ -1,0 +1,132 @@
+#include "engine/uninstall_record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::string_view kFirstLine = "RIrovERO uninstall record 1";
+constexpr std::string_view kKept = "kept";
+constexpr std::string_view kDir = "dir";
+constexpr std::string_view kFile = "file";
+
+// The log's path without its extension.
+std::string_view Stem(std::string_view log_path) {
+  const size_t name = log_path.find_last_of('\\') + 1;
+  const size_t dot = log_path.find_last_of('.');
+  return dot != std::string_view::npos && dot >= name ? log_path.substr(0, dot) : log_path;
+}
+
+// The text before the first bar, and what follows it; nullopt without a bar.
+std::optional<std::pair<std::string_view, std::string_view>> Cut(std::string_view text) {
+  const size_t bar = text.find('|');
+  if (bar == std::string_view::npos) return std::nullopt;
+  return std::pair{text.substr(0, bar), text.substr(bar + 1)};
+}
+
+std::optional<KeptFile> ParseKept(std::string_view fields) {
+  const auto attributes = Cut(fields);
+  if (!attributes) return std::nullopt;
+  const auto name = Cut(attributes->second);
+  if (!name || name->first.empty() || name->second.empty()) return std::nullopt;
+  KeptFile kept{platform::Utf8ToAnsi(name->second), platform::Utf8ToAnsi(name->first), 0};
+  const std::string_view hex = attributes->first;
+  const auto [end, error] =
+      std::from_chars(hex.data(), hex.data() + hex.size(), kept.attributes, 16);
+  if (hex.empty() || error != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
+  return kept;
+}
+
+void AddLine(std::string& text, std::string_view kind, std::string_view path) {
+  text.append(kind).append("|").append(platform::AnsiToUtf8(path)).append("\r\n");
+}
+
+}  // namespace
+
+bool UninstallRecord::Empty() const {
+  return kept.empty() && created_dirs.empty() && unlogged_files.empty() && other_lines.empty();
+}
+
+const KeptFile* UninstallRecord::KeptFor(std::string_view path) const {
+  const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptFile& k) {
+    return platform::CompareTextLocale(k.path, path) == 0;
+  });
+  return it == kept.end() ? nullptr : &*it;
+}
+
+std::string RecordPathOf(std::string_view log_path) {
+  return std::string(Stem(log_path)) + ".rec";
+}
+
+std::string KeptDirOf(std::string_view log_path) {
+  return std::string(Stem(log_path)) + ".kept";
+}
+
+bool IsBesideTheLog(std::string_view log_path, std::string_view path) {
+  const size_t name = log_path.find_last_of('\\') + 1;
+  if (path.size() <= name || path[name - 1] != '\\' ||
+      platform::CompareTextLocale(path.substr(0, name), log_path.substr(0, name)) != 0) {
+    return false;
+  }
+  const std::string_view stem = Stem(log_path).substr(name);
+  const std::string_view first = path.substr(name, path.find('\\', name) - name);
+  return platform::CompareTextLocale(first, stem) == 0 ||
+         (first.size() > stem.size() && first[stem.size()] == '.' &&
+          platform::CompareTextLocale(first.substr(0, stem.size()), stem) == 0);
+}
+
+std::string FormatUninstallRecord(const UninstallRecord& record) {
+  std::string text(kFirstLine);
+  text += "\r\n";
+  for (const KeptFile& k : record.kept) {
+    char attributes[9];
+    std::snprintf(attributes, sizeof attributes, "%08X", static_cast<unsigned>(k.attributes));
+    text.append(kKept).append("|").append(attributes).append("|");
+    text.append(platform::AnsiToUtf8(k.kept_name)).append("|");
+    text.append(platform::AnsiToUtf8(k.path)).append("\r\n");
+  }
+  for (const std::string& dir : record.created_dirs) AddLine(text, kDir, dir);
+  for (const std::string& file : record.unlogged_files) AddLine(text, kFile, file);
+  for (const std::string& line : record.other_lines) text.append(line).append("\r\n");
+  return text;
+}
+
+std::optional<UninstallRecord> ParseUninstallRecord(std::string_view text) {
+  const std::vector<std::string> lines = platform::SplitLines(text);
+  if (lines.empty() || lines.front() != kFirstLine) return std::nullopt;
+  UninstallRecord record;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    const auto fields = Cut(line);
+    const std::string_view kind = fields ? fields->first : std::string_view(line);
+    const std::string_view rest = fields ? fields->second : std::string_view();
+    if (kind == kKept) {
+      auto kept = ParseKept(rest);
+      if (!kept) return std::nullopt;
+      record.kept.push_back(std::move(*kept));
+    } else if (kind == kDir || kind == kFile) {
+      if (rest.empty()) return std::nullopt;
+      (kind == kDir ? record.created_dirs : record.unlogged_files)
+          .push_back(platform::Utf8ToAnsi(rest));
+    } else {
+      record.other_lines.push_back(line);
+    }
+  }
+  return record;
+}
+
+std::optional<UninstallRecord> ReadUninstallRecord(const std::string& path) {
+  if (!platform::Files().Attributes(path)) return UninstallRecord();
+  const auto text = platform::ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  return ParseUninstallRecord(*text);
+}
+
+bool WriteUninstallRecord(const std::string& path, const UninstallRecord& record) {
+  return platform::WriteWholeFile(path, FormatUninstallRecord(record));
+}
