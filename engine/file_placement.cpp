@@ -9,25 +9,12 @@
 #include "engine/install_view.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
+#include "platform/path_safety.h"
 #include "platform/text.h"
 
 namespace {
 
 constexpr std::string_view kSystemPrefix = "SYSTEM\\";
-
-// A name that stays below the directory it is placed in: no drive or stream colon, no
-// leading separator, no ".." component.
-bool StaysInside(const std::string& entry) {
-  if (entry.empty() || entry.front() == '\\' || entry.front() == '/') return false;
-  if (entry.find(':') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= entry.size()) {
-    const size_t end = std::min(entry.find_first_of("\\/", start), entry.size());
-    if (entry.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of('\\');
@@ -85,7 +72,7 @@ std::string InstallRun::TargetOf(const std::string& entry) const {
 
 void InstallRun::PlaceFile(const std::string& entry) {
   if (IsExcludedDir(DirectoryOf(entry))) return;
-  if (!StaysInside(entry)) {
+  if (!platform::IsSafeRelativePath(entry)) {
     AddQuoted(problems_.files_not_created, entry);
     return;
   }

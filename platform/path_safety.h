@@ -1,0 +1,30 @@
+// Whether a path that someone else wrote (a name stored in an archive, a line of an uninstall
+// log) stays where it is meant to and names a plain file or folder. Windows rules apply on
+// every platform: these names are made for Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A relative path ("\" or "/" separated, ANSI) about to be joined under a root: true when it
+// names something below the root. Refused:
+//  - a leading separator (the drive's root; with two, a share or the "\\?\" and "\\.\"
+//    namespaces) and any ":" (a drive, or a stream as in "a.txt:s");
+//  - a component that Windows reads as ".." once it drops trailing dots and spaces ("..",
+//    "... ", ". ."): it climbs out;
+//  - a device name as any component, with or without an extension (CON, NUL.txt, COM1,
+//    CONIN$ ...): writing there talks to the device, not to a file;
+//  - a NUL byte: the system would cut the path there;
+//  - "": it names the root itself.
+bool IsSafeRelativePath(std::string_view relative);
+
+// A full path ("C:\dir\name") that is one of `roots` or lies below one, where the part below
+// the root is a safe relative path without empty components. Roots compare without regard
+// to letter case; a root's trailing "\" is ignored, and one that is not a full path admits
+// nothing.
+bool IsSafeFullPath(std::string_view path, const std::vector<std::string>& roots);
+
+}  // namespace platform
