@@ -4,7 +4,6 @@
 // destination (in-process and through the unzipper program) and never hangs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,6 +13,7 @@
 #include "archive/UnZipper.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "tests/archive/unzipper_program.h"
 #include "tests/support/archive_file.h"
 #include "tests/support/zip_builder.h"
 
@@ -299,29 +299,6 @@ TEST(Hostile, MoreEntriesThanTheListHoldsEndWithTheListError) {
   EXPECT_EQ(zip.Count(), 65520);
 }
 
-// How the shell runs the program and what it gives back: the exit code, or -1 when the
-// program ended otherwise (a crash).
-#ifdef _WIN32
-// The Windows build runs under Wine, where drive Z: is the Unix root of the build's path.
-const std::string kUnzipper = "Z:" + fs::path(RIROVERO_UNZIPPER).make_preferred().string();
-std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
-}
-int ExitCode(const std::string& command) {
-  // cmd.exe drops the outer quotes of a line that starts with one.
-  return std::system(("\"" + command + " >NUL 2>&1\"").c_str());
-}
-#else
-const std::string kUnzipper = RIROVERO_UNZIPPER;
-std::string Quoted(const std::string& s) {
-  return "'" + s + "'";
-}
-int ExitCode(const std::string& command) {
-  const int status = std::system((command + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-#endif
-
 // The command-line program on every archive above: whatever it reports, nothing appears
 // beside its -d folder, nor beside the folder that holds it all.
 TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
@@ -332,8 +309,8 @@ TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
     ScratchDir dir;
     const std::string archive = WriteArchive(dir, "hostile.zip", archives[i]);
     const auto before = Snapshot(dir.path());
-    const int code = ExitCode(Quoted(kUnzipper) + " -o -d " +
-                              Quoted((dir.path() / "dest").string()) + " " + Quoted(archive));
+    const int code =
+        RunUnzipper("-o -d " + Quoted((dir.path() / "dest").string()) + " " + Quoted(archive)).code;
     EXPECT_GE(code, 0) << "ended by a crash";
     EXPECT_LE(code, 2);
     if (i == 0) {  // the names: some refused, the others extracted
