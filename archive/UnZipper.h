@@ -27,7 +27,10 @@ RIROVERO_EXCEPTION(EUserCanceled, Exception);
 
 enum TUZOverwriteMode : uint8_t { Prompt, Always, Never };
 enum TIncompleteZipMode : uint8_t { izAssumeMulti, izAssumeBad };
-enum TSkipReason : uint8_t { srBadPassword, srNoOverwrite, srFileOpenError };
+// srFileOpenError is never passed: a file that cannot be created ends UnZip with the file
+// system's exception instead. srUnsafePath: the stored path would leave the destination or
+// name a device (archive/stored_path.h).
+enum TSkipReason : uint8_t { srBadPassword, srNoOverwrite, srFileOpenError, srUnsafePath };
 
 class TUnZipper;
 
@@ -158,7 +161,7 @@ class TUnZipper {
   std::unique_ptr<TSortedZip> sorted_view_;  // the indexed list when SortMode is not ByNone
   TSortedZip* sorted_list_ = nullptr;        // entry_list_ or sorted_view_
   TEndCentral end_central_;
-  std::unique_ptr<TLFNFileStream> archive_stream_;
+  std::unique_ptr<BufferedFileStream> archive_stream_;
   uint32_t archive_date_ = 0;
   bool local_scan_used_ = false;
   int current_disk_ = 0;

@@ -13,25 +13,25 @@ std::string StreamMessage(uint16_t id) {
 }
 }  // namespace
 
-TS_BufferStream::TS_BufferStream(TStream* source)
+BufferedStream::BufferedStream(TStream* source)
     : source_(source), buffer_(new uint8_t[kBufferSize]()) {}
 
-TS_BufferStream::~TS_BufferStream() {
+BufferedStream::~BufferedStream() {
   FinishWrites();
 }
 
-void TS_BufferStream::FinishWrites() {
+void BufferedStream::FinishWrites() {
   if (direction_ == Direction::Writing) WritePending();
 }
 
-int64_t TS_BufferStream::BufferOffset() const {
+int64_t BufferedStream::BufferOffset() const {
   if (pos_ < 0) return 0;
   if (direction_ == Direction::Reading) return pos_ - end_;
   if (direction_ == Direction::Writing) return pos_;
   return 0;
 }
 
-int32_t TS_BufferStream::Read(void* data, int32_t count) {
+int32_t BufferedStream::Read(void* data, int32_t count) {
   if (direction_ == Direction::Writing) {
     FlushBuffer();
     pos_ = end_ = 0;
@@ -51,7 +51,7 @@ int32_t TS_BufferStream::Read(void* data, int32_t count) {
   return done;
 }
 
-int32_t TS_BufferStream::Write(const void* data, int32_t count) {
+int32_t BufferedStream::Write(const void* data, int32_t count) {
   if (direction_ == Direction::Reading) {
     source_->Seek(BufferOffset(), 1);
     pos_ = -1;
@@ -79,7 +79,7 @@ int32_t TS_BufferStream::Write(const void* data, int32_t count) {
   return done;
 }
 
-int64_t TS_BufferStream::Seek(int64_t offset, int origin) {
+int64_t BufferedStream::Seek(int64_t offset, int origin) {
   const int64_t current = source_->Seek(0, 1) + BufferOffset();
   int64_t target = 0;
   switch (origin) {
@@ -108,7 +108,7 @@ int64_t TS_BufferStream::Seek(int64_t offset, int origin) {
   return target;
 }
 
-bool TS_BufferStream::FillBuffer() {
+bool BufferedStream::FillBuffer() {
   const int32_t n = source_->Read(buffer_.get(), kBufferSize);
   pos_ = 0;
   end_ = std::max(n, 0);
@@ -116,11 +116,11 @@ bool TS_BufferStream::FillBuffer() {
   return end_ > 0;
 }
 
-bool TS_BufferStream::FlushBuffer() {
+bool BufferedStream::FlushBuffer() {
   return WritePending();
 }
 
-bool TS_BufferStream::WritePending() {
+bool BufferedStream::WritePending() {
   const int32_t pending = std::max(pos_, 0);
   const bool ok = source_->Write(buffer_.get(), pending) == pending;
   pos_ = 0;
@@ -128,17 +128,17 @@ bool TS_BufferStream::WritePending() {
   return ok;
 }
 
-void TS_BufferStream::PutBack(uint8_t c) {
+void BufferedStream::PutBack(uint8_t c) {
   if (pos_ <= 0) throw EStreamError(StreamMessage(3));
   buffer_[static_cast<size_t>(--pos_)] = c;
 }
 
-TLFNFileStream::TLFNFileStream(const std::string& file_name, platform::FileMode mode)
-    : TLFNFileStream(Opened{platform::Files().Open(file_name, mode)}) {}
+BufferedFileStream::BufferedFileStream(const std::string& file_name, platform::FileMode mode)
+    : BufferedFileStream(Opened{platform::Files().Open(file_name, mode)}) {}
 
-TLFNFileStream::TLFNFileStream(Opened opened)
-    : TS_BufferStream(opened.file.get()), file_(std::move(opened.file)) {}
+BufferedFileStream::BufferedFileStream(Opened opened)
+    : BufferedStream(opened.file.get()), file_(std::move(opened.file)) {}
 
-TLFNFileStream::~TLFNFileStream() {
+BufferedFileStream::~BufferedFileStream() {
   FinishWrites();
 }

@@ -1,6 +1,6 @@
-// TS_BufferStream: an 8192-byte read-ahead / write-behind buffer over another stream, so the
+// BufferedStream: an 8192-byte read-ahead / write-behind buffer over another stream, so the
 // reader's byte-at-a-time scans and small record reads cost no system call.
-// TLFNFileStream: the same over a file it opens and owns.
+// BufferedFileStream: the same over a file it opens and owns.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include "platform/file_system.h"
 #include "platform/stream.h"
 
-class TS_BufferStream : public TStream {
+class BufferedStream : public TStream {
  public:
   static constexpr int32_t kBufferSize = 8192;
 
-  explicit TS_BufferStream(TStream* source);
-  ~TS_BufferStream() override;
-  TS_BufferStream(const TS_BufferStream&) = delete;
-  TS_BufferStream& operator=(const TS_BufferStream&) = delete;
+  explicit BufferedStream(TStream* source);
+  ~BufferedStream() override;
+  BufferedStream(const BufferedStream&) = delete;
+  BufferedStream& operator=(const BufferedStream&) = delete;
 
   int32_t Read(void* data, int32_t count) override;
   int32_t Write(const void* data, int32_t count) override;
@@ -45,12 +45,12 @@ class TS_BufferStream : public TStream {
   Direction direction_ = Direction::None;
 };
 
-class TLFNFileStream : public TS_BufferStream {
+class BufferedFileStream : public BufferedStream {
  public:
-  TLFNFileStream(const std::string& file_name, platform::FileMode mode);
-  ~TLFNFileStream() override;
-  TLFNFileStream(const TLFNFileStream&) = delete;
-  TLFNFileStream& operator=(const TLFNFileStream&) = delete;
+  BufferedFileStream(const std::string& file_name, platform::FileMode mode);
+  ~BufferedFileStream() override;
+  BufferedFileStream(const BufferedFileStream&) = delete;
+  BufferedFileStream& operator=(const BufferedFileStream&) = delete;
 
   // The file's date and time, read through the open handle.
   uint32_t DosDateTime() { return file_->DosDateTime(); }
@@ -60,6 +60,6 @@ class TLFNFileStream : public TS_BufferStream {
   struct Opened {
     std::unique_ptr<TFileStream> file;
   };
-  TLFNFileStream(Opened opened);
+  BufferedFileStream(Opened opened);
   std::unique_ptr<TFileStream> file_;
 };

@@ -15,11 +15,11 @@ namespace {
 // The output file. A block the disk does not take (a full disk, a volume gone) ends the entry
 // with an error: the buffered stream alone would drop it, and the CRC, taken over the decoded
 // bytes, would then pass a truncated file.
-class OutputFile : public TLFNFileStream {
+class OutputFile : public BufferedFileStream {
  public:
-  using TLFNFileStream::TLFNFileStream;
+  using BufferedFileStream::BufferedFileStream;
   bool FlushBuffer() override {
-    if (!TLFNFileStream::FlushBuffer()) throw EWriteError("Stream write error");
+    if (!BufferedFileStream::FlushBuffer()) throw EWriteError("Stream write error");
     return true;
   }
 };
@@ -127,7 +127,7 @@ void TUnZipper::ExtractEntry(int index) {
   TZipHeaderInfo& entry = current_entry_;
 
   if (RefusedStoredPath(entry.Directory() + entry.Filename())) {
-    Skip(srFileOpenError, index);
+    Skip(srUnsafePath, index);
     return;
   }
 

@@ -7,13 +7,13 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 
-TS_StringResource::TS_StringResource(const std::string& name) {
+StringTable::StringTable(const std::string& name) {
   const auto found = platform::FindProgramResource("S_StringTable", name);
   if (!found) throw Exception("No such string resource: " + name);
   data_ = *found;
 }
 
-std::string TS_StringResource::GetString(uint16_t id) const {
+std::string StringTable::GetString(uint16_t id) const {
   // Each record: id (2 bytes, little-endian), length n (1 byte), n bytes of text.
   size_t at = 0;
   while (at + 2 <= data_.size()) {
@@ -34,10 +34,10 @@ std::string StringFromTable(const std::string& name, uint16_t id) {
       return platform::CompareTextAscii(a, b) < 0;
     }
   };
-  static std::map<std::string, std::unique_ptr<TS_StringResource>, CaseInsensitive> cache;
+  static std::map<std::string, std::unique_ptr<StringTable>, CaseInsensitive> cache;
   auto it = cache.find(name);
   if (it == cache.end()) {
-    it = cache.emplace(name, std::make_unique<TS_StringResource>(name)).first;
+    it = cache.emplace(name, std::make_unique<StringTable>(name)).first;
   }
   return it->second->GetString(id);
 }

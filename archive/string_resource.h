@@ -1,4 +1,4 @@
-// TS_StringResource reads a string table resource of type "S_STRINGTABLE": records of a
+// StringTable reads a string table resource of type "S_STRINGTABLE": records of a
 // 16-bit id, a length byte and the text; id 0 ends the table.
 #pragma once
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-class TS_StringResource {
+class StringTable {
  public:
   // Throws Exception "No such string resource: NAME" when the program has no such table.
-  explicit TS_StringResource(const std::string& name);
+  explicit StringTable(const std::string& name);
   // The text of message `id`, or "" when the table has none.
   std::string GetString(uint16_t id) const;
 

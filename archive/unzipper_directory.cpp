@@ -58,7 +58,7 @@ void TUnZipper::ReleaseLists() {
 void TUnZipper::OpenZip() {
   if (!archive_stream_) {
     archive_stream_ =
-        std::make_unique<TLFNFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
+        std::make_unique<BufferedFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
   }
   if (!entry_list_ || archive_stream_->DosDateTime() != archive_date_) ReadZip();
 }
@@ -161,7 +161,7 @@ void TUnZipper::ReadZip() {
 bool TUnZipper::ScanLocalHeaders() {
   local_scan_used_ = true;
   ReleaseLists();
-  TLFNFileStream& s = *archive_stream_;
+  BufferedFileStream& s = *archive_stream_;
   s.Seek(ExtensionOf(zip_name_) == ".EXE" ? 14000 : 0, 0);
   // Looks for "PK\3\4"; a byte that breaks the run is examined again as a first byte.
   static constexpr uint8_t kSig[4] = {0x50, 0x4B, 0x03, 0x04};
@@ -214,7 +214,7 @@ TStream* TUnZipper::LoadDisk(int number) {
     if (name.empty()) throw EUserCanceled("User canceled loading new disk.");
     if (platform::Files().FileExists(name)) break;
   }
-  archive_stream_ = std::make_unique<TLFNFileStream>(name, platform::FileMode::Read);
+  archive_stream_ = std::make_unique<BufferedFileStream>(name, platform::FileMode::Read);
   current_disk_ = number - 1;
   archive_date_ = archive_stream_->DosDateTime();
   zip_name_ = name;

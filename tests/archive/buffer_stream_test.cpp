@@ -46,7 +46,7 @@ class RecordingStream : public TStream {
 
 TEST(BufferStream, ByteReadsFillWholeBuffers) {
   RecordingStream source(std::string(20000, 'x'));
-  TS_BufferStream s(&source);
+  BufferedStream s(&source);
   char c = 0;
   for (int i = 0; i < 20000; ++i) ASSERT_EQ(s.Read(&c, 1), 1);
   EXPECT_EQ(source.reads, (std::vector<int32_t>{8192, 8192, 3616}));
@@ -57,7 +57,7 @@ TEST(BufferStream, ByteReadsFillWholeBuffers) {
 TEST(BufferStream, WritesPassOnInWholeBuffers) {
   RecordingStream source;
   {
-    TS_BufferStream s(&source);
+    BufferedStream s(&source);
     const std::string data(10000, 'y');
     EXPECT_EQ(s.Write(data.data(), 10000), 10000);
   }
@@ -67,7 +67,7 @@ TEST(BufferStream, WritesPassOnInWholeBuffers) {
 
 TEST(BufferStream, SeekUsesTheLogicalPosition) {
   RecordingStream source(std::string(100, 'z'));
-  TS_BufferStream s(&source);
+  BufferedStream s(&source);
   char buf[7];
   s.Read(buf, 7);
   EXPECT_EQ(s.Seek(0, 1), 7);
@@ -77,7 +77,7 @@ TEST(BufferStream, SeekUsesTheLogicalPosition) {
 
 TEST(BufferStream, WriteThenReadBack) {
   RecordingStream source(std::string(100, '.'));
-  TS_BufferStream s(&source);
+  BufferedStream s(&source);
   char buf[5];
   s.Read(buf, 3);
   s.Write("abcde", 5);  // lands at the logical position 3
@@ -89,7 +89,7 @@ TEST(BufferStream, WriteThenReadBack) {
 
 TEST(BufferStream, Errors) {
   RecordingStream source(std::string(10, 'q'));
-  TS_BufferStream s(&source);
+  BufferedStream s(&source);
   try {
     s.Seek(0, 7);
     FAIL();

@@ -325,7 +325,7 @@ TEST_F(Extraction, DestinationsStayUnderDestDir) {
   EXPECT_EQ(dir_.Read("out/Dir/a"), "1");
   EXPECT_EQ(dir_.Read("out/Tmp/b"), "2");
   EXPECT_EQ(dir_.Read("out/Tmp/c"), "3");
-  EXPECT_EQ(ev.skipped, (std::vector<std::string>{"2:..\\..\\evil", "2:x\\..\\..\\evil2"}));
+  EXPECT_EQ(ev.skipped, (std::vector<std::string>{"3:..\\..\\evil", "3:x\\..\\..\\evil2"}));
   EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "evil"));
   EXPECT_FALSE(fs::exists(dir_.path() / "evil2"));
 }

@@ -74,7 +74,7 @@ Outcome Extract(const std::string& bytes) {
     out.files[path.substr(dest.size() + 1)] = ReadThrough(path);
   };
   zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string&, int index) {
-    if (reason == srFileOpenError) out.refused.push_back(index);
+    if (reason == srUnsafePath) out.refused.push_back(index);
   };
   zip.OnBadCRC = [&](TUnZipper*, uint32_t, uint32_t, int) { ++out.bad_crc; };
   zip.OnTotalPercentDone = [](TUnZipper*, int percent) {

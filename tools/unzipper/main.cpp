@@ -48,7 +48,6 @@ struct Options {
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
-  bool has_mode_only_list = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const auto value = [&](std::string& into) {
@@ -57,7 +56,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       return true;
     };
     if (a == "-l") {
-      o.list = has_mode_only_list = true;
+      o.list = true;
     } else if (a == "-t") {
       o.test = true;
     } else if (a == "-d") {
@@ -81,7 +80,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.patterns.push_back(pattern);
     }
   }
-  return !o.archive.empty() && !(o.list && o.test) && !(has_mode_only_list && !o.patterns.empty());
+  return !o.archive.empty() && !(o.list && o.test) && !(o.list && !o.patterns.empty());
 }
 
 std::string Describe(TSkipReason reason) {
@@ -91,6 +90,8 @@ std::string Describe(TSkipReason reason) {
     case srNoOverwrite:
       return "exists, not replaced";
     case srFileOpenError:
+      return "cannot be created";
+    case srUnsafePath:
       return "unsafe path (leaves the destination or names a device), not extracted";
   }
   return "skipped";
