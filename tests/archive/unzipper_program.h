@@ -23,9 +23,9 @@ inline UnzipperRun RunUnzipper(const std::string& args) {
       "Z:" + std::filesystem::path(RIROVERO_UNZIPPER).make_preferred().string();
   ScratchDir out;
   const std::string errors = (out.path() / "stderr.txt").string();
+  const std::string command = Quoted(program) + " " + args + " <NUL >NUL 2>" + Quoted(errors);
   // cmd.exe drops the outer quotes of a line that starts with one.
-  const int code = std::system(
-      ("\"" + Quoted(program) + " " + args + " <NUL >NUL 2>" + Quoted(errors) + "\"").c_str());
+  const int code = std::system(Quoted(command).c_str());
   return {code, out.Read("stderr.txt")};
 }
 #else
