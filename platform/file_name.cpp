@@ -1,5 +1,7 @@
 #include "platform/file_name.h"
 
+#include "platform/text.h"
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,15 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
   const size_t dot = path.find_last_of('.');
   const size_t end = dot != std::string_view::npos && dot >= start ? dot : path.size();
   return std::string(path.substr(0, end)) + std::string(ext);
+}
+
+std::optional<std::string> PathInside(std::string_view path, std::string_view dir) {
+  if (dir.empty() || path.size() < dir.size() ||
+      CompareTextAscii(path.substr(0, dir.size()), dir) != 0 ||
+      (path.size() > dir.size() && path[dir.size()] != '\\')) {
+    return std::nullopt;
+  }
+  return std::string(path.substr(dir.size()));
 }
 
 }  // namespace platform

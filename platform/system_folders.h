@@ -1,4 +1,5 @@
-// Where Windows keeps things: the system directory and the shell's special folders.
+// Where Windows keeps things: the system directory, as this program and as 64-bit programs
+// see it, and the shell's special folders.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,17 @@ class SystemFolders {
   // SHGetSpecialFolderLocation (owned by `owner_window`, 0 for none) and
   // SHGetPathFromIDListA; nullopt when the folder cannot be resolved.
   virtual std::optional<std::string> SpecialFolder(int csidl, uintptr_t owner_window) = 0;
+
+  // Whether this 32-bit program runs on 64-bit Windows (WoW64). There what it names in the
+  // system directory lands in another folder (SysWOW64), while 64-bit programs, the shell
+  // that opens shortcuts among them, see the native folder under the same name.
+  virtual bool UnderWow64() = 0;
+  // Under WoW64: the folder this program's system directory really is (SysWOW64); empty
+  // otherwise.
+  virtual std::string Wow64SystemDirectory() = 0;
+  // Under WoW64: the name through which this program reaches the native system directory
+  // (Sysnative in the Windows directory); empty otherwise.
+  virtual std::string NativeSystemDirectoryAlias() = 0;
 };
 
 SystemFolders& Folders();

@@ -61,8 +61,8 @@ tidy() {
 
 run_e2e() {
   local script
-  # One pristine Wine prefix per run, made by the first script that needs it.
-  rm -rf build/win32/e2e-prefix build/win32/e2e-prefix.home
+  # One pristine Wine prefix of each kind per run, made by the first script that needs it.
+  rm -rf build/win32/e2e-prefix*
   for script in tests/e2e/*.sh; do
     # lib.sh holds what the scripts share; each script is a step whatever the others did.
     [[ -e $script && $script != */lib.sh ]] || continue

@@ -24,6 +24,9 @@ class NoSystemFolders : public SystemFolders {
  public:
   std::string SystemDirectory() override { return ""; }
   std::optional<std::string> SpecialFolder(int, uintptr_t) override { return std::nullopt; }
+  bool UnderWow64() override { return false; }
+  std::string Wow64SystemDirectory() override { return ""; }
+  std::string NativeSystemDirectoryAlias() override { return ""; }
 };
 
 class EnglishLocale : public Locale {

@@ -12,44 +12,7 @@
 #   tests/e2e/install_wine.sh            (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
-main="QV4forOOP Install"
-main_ru="QV4forOOP Install - Программа установки"
-english_header="Uninstall RI rov ERO|Do you want to uninstall RI rov ERO?|RI rov ERO is completely uninstalled.|RI rov ERO is uninstalled but the following files are not deleted:|"
-russian_header=$(printf '%s' "Удаление RI rov ERO|Удалить задачник RI rov ERO и связанные с ним компоненты?|Задачник RI rov ERO полностью удален.|Задачник RI rov ERO удален, за исключением следующих файлов:|" | iconv -f UTF-8 -t CP1251)
 shortcuts=("RI rov ERO Info" "RI rov ERO Readme" "RI rov ERO Uninstall" "RI rov ERO Readme (en)")
-
-# expected_log HEADER DIR [EXCLUDED-FOLDER]: the uninstall log of the sample payload installed
-# into DIR (a Windows path) with the Start Menu group, CR LF lines.
-expected_log() {
-  local name group_dir
-  group_dir=$(winpath "$group")
-  printf '%s\r\n' "$1"
-  for name in "${payload_names[@]}"; do
-    [[ $name == SYSTEM/* || ( -n ${3:-} && $name == "$3"/* ) ]] && continue
-    printf '%s\\%s\r\n' "$2" "${name//\//\\}"
-  done
-  printf '%s\r\n' "$group_dir\\RI rov ERO Info.lnk" "$group_dir\\RI rov ERO Readme.lnk" \
-    "$2\\UNINST\\RIrovEROUninstall.lnk" "$group_dir\\RI rov ERO Uninstall.lnk" \
-    "$group_dir\\RI rov ERO Readme (en).lnk"
-}
-
-# installed_files DIR: the payload's files in DIR and the core library in the system directory.
-installed_files() {
-  local name
-  for name in "${payload_names[@]}"; do
-    [[ $name == SYSTEM/* ]] && continue
-    same_file "installed $name" "$payload_files/$name" "$1/$name"
-  done
-  same_file "qv4.dll in the system directory" "$payload_files/SYSTEM/qv4.dll" "$system/qv4.dll"
-  expect_none "no SYSTEM folder in the target" "$1/SYSTEM"
-  expect_none "staging directory gone" "$1/TEMP"
-  same "base product untouched" "base QV4Demo.exe" "$(cat "$1/QV4Demo.exe")"
-}
-
-# link_is FILE TARGET ARGUMENTS WORKDIR: a shell link read back through IShellLinkA.
-link_is() {
-  same "shortcut $(basename "$1")" "$(printf '%s\n' "$2" "$3" "$4")" "$(drive link "$(winpath "$1")")"
-}
 
 # ---- English, interactive
 scenario english

@@ -2,17 +2,22 @@
 #   source "$(dirname "$0")/lib.sh"
 # and then, per scenario, `scenario NAME` gives it a scratch Windows machine: a fresh Wine
 # prefix (a copy of one pristine prefix made once per run), the uninstaller in the system
-# directory, an installer folder $app, the default target $target. Helpers lay out the base
-# product, the payload and the options file, start RIrovERO.exe, drive its windows through
-# the driver program (tests/e2e/driver), take screenshots and check the results.
+# directory, an installer folder $app, the default target $target. The machine is a 32-bit
+# Windows; a script that sets e2e_arch=win64 before sourcing lib.sh gets a 64-bit one, where
+# our 32-bit programs run under WoW64. Helpers lay out the base product, the payload and the
+# options file, start RIrovERO.exe, drive its windows through the driver program
+# (tests/e2e/driver), take screenshots and check the results.
 # The script ends with `e2e_done`, which prints "N passed, M failed" and sets the status.
 # Runs itself under xvfb-run when there is no display. Needs build/win32 (RIrovERO.exe,
-# rmvlogex.exe, rirovero_driver.exe); screenshots go to build/screenshots.
+# rmvlogex.exe, rirovero_driver.exe); screenshots go to build/screenshots (a 64-bit machine's
+# to build/screenshots/win64).
 set -uo pipefail  # a failing step shows in the checks; the script goes on
 
 e2e_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${RIROVERO_WIN32_BUILD:-$e2e_repo/build/win32}
+e2e_arch=${e2e_arch:-win32}
 shots=$e2e_repo/build/screenshots
+[[ $e2e_arch == win64 ]] && shots+=/win64
 if [[ -z "${DISPLAY:-}" ]]; then
   # The server keeps its frame buffer in a file there, for the screenshots (see shot).
   export RIROVERO_FBDIR
@@ -31,7 +36,7 @@ done
 # The payload's password is a build setting of the product configuration.
 password=$(sed -n 's/^RIROVERO_ARCHIVE_PASSWORD:STRING=//p' "$build/CMakeCache.txt")
 
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+export WINEARCH=$e2e_arch WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
 work=$(mktemp -d "/tmp/rirovero-$(basename "$0" .sh).XXXXXX")
 mkdir -p "$shots"
 passed=0
@@ -84,9 +89,10 @@ e2e_done() {
 
 # ---- machines
 
-# One prefix made with wineboot per run (scripts/test.sh removes it first); the scenarios
-# copy it, sharing Wine's own programs through hard links.
+# One prefix of each kind made with wineboot per run (scripts/test.sh removes them first); the
+# scenarios copy it, sharing Wine's own programs through hard links.
 pristine=$build/e2e-prefix
+[[ $e2e_arch == win64 ]] && pristine=$build/e2e-prefix64
 make_pristine() {
   local tag
   tag="$(wine --version) $(fc-list | md5sum)"  # Wine keeps the fonts it found
@@ -120,9 +126,11 @@ copy_prefix() {
   done < <(find "$to/drive_c/users" -maxdepth 2 -type l -print0)
 }
 
-# machine DIR: a fresh machine in DIR; sets WINEPREFIX, HOME, $drive_c, $system, $programs
-# (the Start Menu's Programs folder), $group (our group in it), $app (the installer's folder),
-# $target (the default target, C:\Program Files\QV4).
+# machine DIR: a fresh machine in DIR; sets WINEPREFIX, HOME, $drive_c, $system (the system
+# directory of a 32-bit program: SysWOW64 on a 64-bit machine), $native_system (the one
+# 64-bit programs see), $programs (the Start Menu's Programs folder), $group (our group in
+# it), $app (the installer's folder), $target (the default target: C:\Program Files\QV4,
+# on a 64-bit machine C:\Program Files (x86)\QV4).
 machine() {
   [[ -n ${pristine_checked:-} ]] || make_pristine
   pristine_checked=1
@@ -131,11 +139,17 @@ machine() {
   export WINEPREFIX=$1/prefix HOME=$1/home
   wineserver -p
   drive_c=$WINEPREFIX/drive_c
-  system=$drive_c/windows/system32
+  native_system=$drive_c/windows/system32
+  system=$native_system
+  target=$drive_c/Program\ Files/QV4
+  if [[ $e2e_arch == win64 ]]; then
+    system=$drive_c/windows/syswow64
+    target=$drive_c/Program\ Files\ \(x86\)/QV4
+  fi
   programs=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs)
   group=$programs/RI\ rov\ ERO
   app=$1/app
-  target=$drive_c/Program\ Files/QV4
+  # Where a 32-bit set-up puts the uninstaller.
   cp "$build/rmvlogex.exe" "$system/rmvlogex.exe"
 }
 
@@ -390,3 +404,85 @@ shot() {
   screen_image "png:$work/screen.png"
   convert "$work/screen.png" "${crop[@]}" "png:$shots/$name.png"
 }
+
+# ---- installations and their checks
+
+main="QV4forOOP Install"
+main_ru="QV4forOOP Install - Программа установки"
+english_header="Uninstall RI rov ERO|Do you want to uninstall RI rov ERO?|RI rov ERO is completely uninstalled.|RI rov ERO is uninstalled but the following files are not deleted:|"
+russian_header=$(printf '%s' "Удаление RI rov ERO|Удалить задачник RI rov ERO и связанные с ним компоненты?|Задачник RI rov ERO полностью удален.|Задачник RI rov ERO удален, за исключением следующих файлов:|" | iconv -f UTF-8 -t CP1251)
+data_copy_error="Data-copy error. It seems likely that the install application is not in the administrator mode or the RIrovERO.dat file is corrupted. Installation will be terminated."
+
+# expected_log HEADER DIR [EXCLUDED-FOLDER]: the uninstall log of the sample payload installed
+# into DIR (a Windows path) with the Start Menu group, CR LF lines.
+expected_log() {
+  local name group_dir
+  group_dir=$(winpath "$group")
+  printf '%s\r\n' "$1"
+  for name in "${payload_names[@]}"; do
+    [[ $name == SYSTEM/* || ( -n ${3:-} && $name == "$3"/* ) ]] && continue
+    printf '%s\\%s\r\n' "$2" "${name//\//\\}"
+  done
+  printf '%s\r\n' "$group_dir\\RI rov ERO Info.lnk" "$group_dir\\RI rov ERO Readme.lnk" \
+    "$2\\UNINST\\RIrovEROUninstall.lnk" "$group_dir\\RI rov ERO Uninstall.lnk" \
+    "$group_dir\\RI rov ERO Readme (en).lnk"
+}
+
+# installed_files DIR: the payload's files in DIR and the core library in the system directory.
+installed_files() {
+  local name
+  for name in "${payload_names[@]}"; do
+    [[ $name == SYSTEM/* ]] && continue
+    same_file "installed $name" "$payload_files/$name" "$1/$name"
+  done
+  same_file "qv4.dll in the system directory" "$payload_files/SYSTEM/qv4.dll" "$system/qv4.dll"
+  expect_none "no SYSTEM folder in the target" "$1/SYSTEM"
+  expect_none "staging directory gone" "$1/TEMP"
+  same "base product untouched" "base QV4Demo.exe" "$(cat "$1/QV4Demo.exe")"
+}
+
+# link_is FILE TARGET ARGUMENTS WORKDIR: a shell link read back through IShellLinkA.
+link_is() {
+  same "shortcut $(basename "$1")" "$(printf '%s\n' "$2" "$3" "$4")" "$(drive link "$(winpath "$1")")"
+}
+
+readme() { echo "$target/RIrovERO/readme.txt"; }
+
+# An earlier version of the package in the target, an older core library in the system
+# directory: what the run replaces.
+earlier_version() {
+  mkdir -p "$target/RIrovERO"
+  printf 'earlier readme\r\n' >"$(readme)"
+  printf 'earlier help\r\n' >"$target/RIrovERO/RIrovERO.chm"
+  qv4_dll "2010-05-01 12:00"
+}
+
+# abort_path NAME DAMAGE: on a machine with an earlier version, the stored payload, core
+# library first, damaged by DAMAGE; the data-copy error, status 2, and every file as before
+# (in both system directories of a 64-bit machine).
+abort_path() {
+  scenario "$1"
+  base_product "$target"
+  earlier_version
+  installer_folder
+  RIROVERO_ZIP_METHOD=-0 payload "$app/RIrovERO.dat" SYSTEM/qv4.dll "${payload_names[@]:0:5}"
+  "$2" "$app/RIrovERO.dat"
+  local target_before system_before native_before
+  target_before=$(snapshot "$target")
+  system_before=$(snapshot "$system")
+  [[ $native_system == "$system" ]] || native_before=$(snapshot "$native_system")
+  start_installer en
+  window "$main" && drive click "$main" "Install"
+  if window "Error" 60; then [[ $1 == truncated ]] && shot data_copy_error "$main" "Error"; fi
+  answer "Error" "OK" "$data_copy_error"
+  installer_ends 2
+  same "$1: the target byte for byte as before" "$target_before" "$(snapshot "$target")"
+  same "$1: the system directory byte for byte as before" "$system_before" "$(snapshot "$system")"
+  [[ $native_system == "$system" ]] || same "$1: the native system directory as before" \
+    "$native_before" "$(snapshot "$native_system")"
+  expect_none "$1: no Start Menu group" "$group"
+}
+# The library's record claims more data than the archive holds: the files before it,
+# qv4.dll in the system directory and the earlier readme among them, are placed first.
+claims_too_much() { patch "$1" $(($(central_record "$1" LIB/sub/rirovero.dll) + 20)) ffffff0f; }
+cut_short() { truncate -s $(($(stat -c %s "$1") * 2 / 3)) "$1"; }

@@ -11,12 +11,8 @@
 #   tests/e2e/trouble_wine.sh            (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
-main="QV4forOOP Install"
 readme_path='C:\Program Files\QV4\RIrovERO\readme.txt'
 retry_text="Could not update the \"$readme_path\" file. It seems likely that the file is used by one of the executing applications."
-data_copy_error="Data-copy error. It seems likely that the install application is not in the administrator mode or the RIrovERO.dat file is corrupted. Installation will be terminated."
-
-readme() { echo "$target/RIrovERO/readme.txt"; }
 
 # hold FILE: another program opens FILE without sharing until `let_go`.
 hold() {
@@ -30,15 +26,6 @@ hold() {
 let_go() {
   touch "$work/let_go"
   wait "$holder"
-}
-
-# An earlier version of the package in the target, an older core library in the system
-# directory: what the run replaces.
-earlier_version() {
-  mkdir -p "$target/RIrovERO"
-  printf 'earlier readme\r\n' >"$(readme)"
-  printf 'earlier help\r\n' >"$target/RIrovERO/RIrovERO.chm"
-  qv4_dll "2010-05-01 12:00"
 }
 
 # install_until_box CAPTION: Install pressed in English; the box CAPTION comes up.
@@ -110,31 +97,6 @@ installer_ends 1
 expect_none "the damaged entry is not installed" "$(readme)"
 same_file "the entries after it are" "$payload_files/rirovero.dat" "$target/rirovero.dat"
 
-# abort_path NAME DAMAGE: on a machine with an earlier version, the stored payload, core
-# library first, damaged by DAMAGE; the data-copy error, status 2, and every file as before.
-abort_path() {
-  scenario "$1"
-  base_product "$target"
-  earlier_version
-  installer_folder
-  RIROVERO_ZIP_METHOD=-0 payload "$app/RIrovERO.dat" SYSTEM/qv4.dll "${payload_names[@]:0:5}"
-  "$2" "$app/RIrovERO.dat"
-  local target_before system_before
-  target_before=$(snapshot "$target")
-  system_before=$(snapshot "$system")
-  start_installer en
-  window "$main" && drive click "$main" "Install"
-  if window "Error" 60; then [[ $1 == truncated ]] && shot data_copy_error "$main" "Error"; fi
-  answer "Error" "OK" "$data_copy_error"
-  installer_ends 2
-  same "$1: the target byte for byte as before" "$target_before" "$(snapshot "$target")"
-  same "$1: the system directory byte for byte as before" "$system_before" "$(snapshot "$system")"
-  expect_none "$1: no Start Menu group" "$group"
-}
-# The library's record claims more data than the archive holds: the files before it,
-# qv4.dll in the system directory and the earlier readme among them, are placed first.
-claims_too_much() { patch "$1" $(($(central_record "$1" LIB/sub/rirovero.dll) + 20)) ffffff0f; }
-cut_short() { truncate -s $(($(stat -c %s "$1") * 2 / 3)) "$1"; }
 abort_path damaged_record claims_too_much
 abort_path truncated cut_short
 

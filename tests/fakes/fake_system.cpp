@@ -94,6 +94,13 @@ FakeWindows::FakeWindows() {
   ui::SetDialogs(&dialogs);
 }
 
+void FakeWindows::RunUnderWow64() {
+  folders.wow64 = true;
+  wow64_files_ = std::make_unique<Wow64FileSystem>(files, folders.system_dir, folders.wow64_dir,
+                                                   folders.native_alias);
+  platform::SetFileSystem(wow64_files_.get());
+}
+
 FakeWindows::~FakeWindows() {
   platform::SetFileSystem(nullptr);
   platform::SetRegistry(nullptr);

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/registry.h"
 #include "platform/system_folders.h"
 #include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/wow64_file_system.h"
 #include "ui/dialogs.h"
 
 namespace fakes {
@@ -47,9 +49,16 @@ class FakeSystemFolders : public platform::SystemFolders {
   std::map<int, std::string> special;  // missing: cannot be resolved
   std::vector<uintptr_t> owners;       // the owner window of every request
   std::string broken;                  // not empty: SystemDirectory throws this message
+  // A 64-bit Windows running this program under WoW64 (see FakeWindows::RunUnderWow64).
+  bool wow64 = false;
+  std::string wow64_dir = "C:\\WINDOWS\\SysWOW64";
+  std::string native_alias = "C:\\WINDOWS\\Sysnative";
 
   std::string SystemDirectory() override;
   std::optional<std::string> SpecialFolder(int csidl, uintptr_t owner_window) override;
+  bool UnderWow64() override { return wow64; }
+  std::string Wow64SystemDirectory() override { return wow64 ? wow64_dir : ""; }
+  std::string NativeSystemDirectoryAlias() override { return wow64 ? native_alias : ""; }
 };
 
 class FakeLocale : public platform::Locale {
@@ -90,12 +99,20 @@ struct FakeWindows {
   FakeWindows(const FakeWindows&) = delete;
   FakeWindows& operator=(const FakeWindows&) = delete;
 
+  // From now on the program runs under WoW64: what it names in the system directory is in
+  // SysWOW64 on `files`, and Sysnative names the native system directory. `files` stays the
+  // disk itself, for setting up and looking at both folders.
+  void RunUnderWow64();
+
   FakeFileSystem files;
   FakeRegistry registry;
   FakeSystemFolders folders;
   FakeLocale locale;
   ScriptedDialogs dialogs;
   platform::ProfileFilesOnFileSystem profiles;
+
+ private:
+  std::unique_ptr<Wow64FileSystem> wow64_files_;
 };
 
 }  // namespace fakes
