@@ -20,8 +20,7 @@ Function Kernel32Function(const char* name) {
 bool ProcessUnderWow64() {
   using IsWow64Process2Function = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
   using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, BOOL*);
-  if (const auto is_wow64_process2 =
-          Kernel32Function<IsWow64Process2Function>("IsWow64Process2")) {
+  if (const auto is_wow64_process2 = Kernel32Function<IsWow64Process2Function>("IsWow64Process2")) {
     USHORT process_machine = IMAGE_FILE_MACHINE_UNKNOWN;
     USHORT native_machine = IMAGE_FILE_MACHINE_UNKNOWN;
     if (is_wow64_process2(GetCurrentProcess(), &process_machine, &native_machine)) {
