@@ -3,11 +3,14 @@
 #include <utility>
 
 #include "platform/registry.h"
+#include "platform/wow64_paths.h"
 
 void RegisterFileExt(const std::string& ext, const std::string& prog_dir,
                      const std::string& prog_name, const std::string& type_name,
                      int32_t icon_index) {
-  const std::string program = prog_dir + "\\" + prog_name;
+  // The shell runs the command; under WoW64 it is a 64-bit program, so the program is named
+  // where the shell finds it.
+  const std::string program = platform::LocateAcrossWow64(prog_dir + "\\" + prog_name).shell_path;
   const std::pair<std::string, std::string> defaults[] = {
       {"." + ext, ext},
       {ext, type_name},

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/shell.h"
+#include "platform/wow64_paths.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ std::string InstallRun::GroupName() const {
 
 bool InstallRun::WillRunSetup() const {
   const ProductConfig& c = config_;
-  return !c.SetupRunFile.empty() && c.OptSetupRun && platform::Files().FileExists(c.SetupRunFile);
+  return !c.SetupRunFile.empty() && c.OptSetupRun &&
+         platform::Files().FileExists(platform::LocateAcrossWow64(c.SetupRunFile).own_path);
 }
 
 void InstallRun::FinishInstall() {
@@ -49,7 +51,10 @@ void InstallRun::FinishInstall() {
   view_.CloseProgress();
   if (problems_.Any() || c.OptFinalMessage) view_.ShowReport(ComposeReport());
   if (!problems_.Any() && WillRunSetup()) {
-    RunProgram(c.SetupRunFile, c.SetupRunParams, c.SetupRunDir, 0);
+    // Under WoW64 the program may lie in either system directory: it is started by the name
+    // this program reaches it by, in a folder that every program finds.
+    RunProgram(platform::LocateAcrossWow64(c.SetupRunFile).own_path, c.SetupRunParams,
+               platform::LocateAcrossWow64(c.SetupRunDir).shell_path, 0);
   }
 }
 

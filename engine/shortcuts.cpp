@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "platform/wow64_paths.h"
 
 namespace {
 
@@ -63,18 +64,23 @@ void InstallRun::CreateLink(const TLink& link) {
   platform::FileSystem& fs = platform::Files();
   const std::string link_file = link.LinkDir + "\\" + link.LinkName + ".lnk";
   const bool old_link = fs.FileExists(link_file);
-  const int64_t size = FileSizeOf(link.Target);
+  // Under WoW64 the shell that opens the shortcut is a 64-bit program: the target is looked
+  // for in both system directories, and it and the working directory are named where the
+  // shell finds them.
+  const platform::Wow64Path target = platform::LocateAcrossWow64(link.Target);
+  const int64_t size = FileSizeOf(target.own_path);
   if (size <= 0) {
     // No target, no shortcut: a stale one goes, and so does an empty target file. A hidden
     // or system target is never deleted.
     if (old_link) journal_.KeepAside(link_file);
-    if (size == 0) journal_.KeepAside(link.Target);
+    if (size == 0) journal_.KeepAside(target.own_path);
     return;
   }
   // An old shortcut of that name is replaced; it is kept for the abort path.
   const bool kept = old_link && journal_.KeepAside(link_file);
   if ((kept || !old_link) && fs.DirExists(link.LinkDir) &&
-      CreateShortcut(link.Target, link.Params, link.WorkDir, link_file)) {
+      CreateShortcut(target.shell_path, link.Params,
+                     platform::LocateAcrossWow64(link.WorkDir).shell_path, link_file)) {
     journal_.FileCreated(link_file);
     log_lines_.push_back(link_file);
     return;
