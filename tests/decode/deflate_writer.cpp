@@ -52,6 +52,16 @@ std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& lengths) {
   return codes;
 }
 
+std::vector<uint32_t> ReversedCodes(const std::vector<uint8_t>& lengths) {
+  std::vector<uint32_t> codes = CanonicalCodes(lengths);
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    uint32_t rev = 0;
+    for (unsigned b = 0; b < lengths[i]; ++b) rev |= ((codes[i] >> b) & 1u) << (lengths[i] - 1 - b);
+    codes[i] = rev;
+  }
+  return codes;
+}
+
 std::vector<uint8_t> RandomCompleteLengths(std::mt19937& rng, unsigned n, unsigned max_length) {
   // Leaves are split until there are n of them, then dealt to the symbols at random.
   std::vector<uint8_t> leaves = {1, 1};

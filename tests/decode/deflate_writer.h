@@ -29,6 +29,9 @@ void Expand(const std::vector<Token>& tokens, std::vector<uint8_t>& out);
 // Canonical codes of RFC 1951 section 3.2.2, most significant bit first.
 std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& lengths);
 
+// The same codes in arrival order: each code's bits reversed, as a decoder's table indexes them.
+std::vector<uint32_t> ReversedCodes(const std::vector<uint8_t>& lengths);
+
 // A random complete code over n symbols with lengths up to max_length.
 std::vector<uint8_t> RandomCompleteLengths(std::mt19937& rng, unsigned n, unsigned max_length);
 

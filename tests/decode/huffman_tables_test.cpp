@@ -27,17 +27,6 @@ Decoded Walk(const LookupTable& table, unsigned bits, uint64_t input) {
   return {e, consumed + e.Bits};
 }
 
-// Canonical codes in arrival order: each code's bits reversed.
-std::vector<uint32_t> ReversedCodes(const std::vector<uint8_t>& lengths) {
-  std::vector<uint32_t> codes = test::CanonicalCodes(lengths);
-  for (size_t i = 0; i < lengths.size(); ++i) {
-    uint32_t rev = 0;
-    for (unsigned b = 0; b < lengths[i]; ++b) rev |= ((codes[i] >> b) & 1u) << (lengths[i] - 1 - b);
-    codes[i] = rev;
-  }
-  return codes;
-}
-
 // Every symbol's code decodes to it, consuming exactly its length, whatever bits follow.
 void ExpectEveryCodeDecodes(const std::vector<uint8_t>& lengths, unsigned s, const uint16_t* bases,
                             const uint8_t* extras, unsigned wished, std::mt19937& rng) {
@@ -46,7 +35,7 @@ void ExpectEveryCodeDecodes(const std::vector<uint8_t>& lengths, unsigned s, con
   const int status = BuildTables(lengths.data(), static_cast<unsigned>(lengths.size()), s, bases,
                                  extras, table, bits);
   ASSERT_LE(status, kTablesIncomplete);
-  const std::vector<uint32_t> codes = ReversedCodes(lengths);
+  const std::vector<uint32_t> codes = test::ReversedCodes(lengths);
   for (size_t i = 0; i < lengths.size(); ++i) {
     if (lengths[i] == 0) continue;
     const uint64_t tail = static_cast<uint64_t>(rng()) << lengths[i];

@@ -34,24 +34,13 @@ Decoded Walk(const CodeTable& table, uint64_t input) {
   return {e, consumed + CodeConsumed(e)};
 }
 
-// Canonical codes in arrival order: each code's bits reversed.
-std::vector<uint32_t> ReversedCodes(const std::vector<uint8_t>& lengths) {
-  std::vector<uint32_t> codes = test::CanonicalCodes(lengths);
-  for (size_t i = 0; i < lengths.size(); ++i) {
-    uint32_t rev = 0;
-    for (unsigned b = 0; b < lengths[i]; ++b) rev |= ((codes[i] >> b) & 1u) << (lengths[i] - 1 - b);
-    codes[i] = rev;
-  }
-  return codes;
-}
-
 // Every symbol's code decodes to it, with its extra bits, whatever bits follow.
 void ExpectEveryCodeDecodes(const std::vector<uint8_t>& lengths, CodeAlphabet alphabet,
                             std::mt19937& rng) {
   auto table = std::make_unique<CodeTable>();
   ASSERT_EQ(BuildCodeTable(lengths.data(), static_cast<unsigned>(lengths.size()), alphabet, *table),
             kTablesComplete);
-  const std::vector<uint32_t> codes = ReversedCodes(lengths);
+  const std::vector<uint32_t> codes = test::ReversedCodes(lengths);
   for (uint32_t i = 0; i < lengths.size(); ++i) {
     if (lengths[i] == 0) continue;
     const uint64_t tail = static_cast<uint64_t>(rng()) << lengths[i];
