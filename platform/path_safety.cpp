@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kForbiddenInNames = "<>:\"/\\|?*";
 
 // What Windows makes of a name: trailing dots and spaces are dropped.
 std::string_view WithoutTrailingDotsAndSpaces(std::string_view name) {
@@ -70,18 +71,31 @@ bool IsSafeRelativePath(std::string_view relative) {
   return EveryComponent(relative, IsSafeComponent);
 }
 
+bool IsPlainName(std::string_view name) {
+  const auto bad = [](char c) {
+    return static_cast<unsigned char>(c) < ' ' ||
+           kForbiddenInNames.find(c) != std::string_view::npos;
+  };
+  return !name.empty() && name.back() != '.' && name.back() != ' ' &&
+         std::none_of(name.begin(), name.end(), bad) && !NamesDevice(name);
+}
+
+bool IsPlainFullPath(std::string_view path) {
+  const bool drive = !DriveAbsolute(path.substr(0, 3)).empty() && path.size() > 3;
+  // "/" is no separator here but a forbidden character.
+  return drive && path.find('/') == std::string_view::npos &&
+         EveryComponent(path.substr(3), IsPlainName);
+}
+
 bool IsSafeFullPath(std::string_view path, const std::vector<std::string>& roots) {
+  if (!IsPlainFullPath(path)) return false;
   return std::any_of(roots.begin(), roots.end(), [path](const std::string& given) {
     const std::string_view root = DriveAbsolute(given);
     if (root.empty() || path.size() < root.size() ||
         CompareTextLocale(path.substr(0, root.size()), root) != 0) {
       return false;
     }
-    if (path.size() == root.size()) return root.size() > 2;  // "C:" alone is no full path
-    if (path[root.size()] != '\\') return false;
-    const std::string_view below = path.substr(root.size() + 1);
-    return IsSafeRelativePath(below) &&
-           EveryComponent(below, [](std::string_view c) { return !c.empty(); });
+    return path.size() == root.size() || path[root.size()] == '\\';
   });
 }
 

@@ -21,9 +21,17 @@ namespace platform {
 //  - "": it names the root itself.
 bool IsSafeRelativePath(std::string_view relative);
 
-// A full path ("C:\dir\name") that is one of `roots` or lies below one, where the part below
-// the root is a safe relative path without empty components. Roots compare without regard
-// to letter case; a root's trailing "\" is ignored, and one that is not a full path admits
+// A name that is one plain component: not empty, not "." or "..", without a character
+// Windows forbids in names (control characters and <>:"/\|?*), not ending in a dot or a
+// blank (Windows drops those, so "x." would name x), not a device.
+bool IsPlainName(std::string_view name);
+
+// A full path ("C:\dir\name", "\" separated) whose every component is a plain name. Such
+// paths are written by this program; anything else in one is forged.
+bool IsPlainFullPath(std::string_view path);
+
+// A plain full path that is one of `roots` or lies below one. Roots compare without regard to
+// letter case; a root's trailing "\" is ignored, and one that is not a full path admits
 // nothing.
 bool IsSafeFullPath(std::string_view path, const std::vector<std::string>& roots);
 

@@ -1,10 +1,10 @@
 #include "uninstaller/removal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/path_safety.h"
 #include "platform/text.h"
 
 namespace {
@@ -33,15 +33,6 @@ bool Holds(std::string_view dir, std::string_view path) {
   return SamePath(dir, path) || Inside(path, dir);
 }
 
-bool IsPlainName(std::string_view name) {
-  constexpr std::string_view kForbidden = "<>:\"/\\|?*";
-  const auto bad = [&](char c) {
-    return static_cast<unsigned char>(c) < ' ' || kForbidden.find(c) != std::string_view::npos;
-  };
-  return !name.empty() && name.back() != '.' && name.back() != ' ' &&
-         std::none_of(name.begin(), name.end(), bad);
-}
-
 bool IsShortcut(std::string_view path) {
   return path.size() > 4 && platform::CompareTextAscii(path.substr(path.size() - 4), ".lnk") == 0;
 }
@@ -66,13 +57,14 @@ class Scope {
   Scope(const std::string& log_path, const std::vector<std::string>& shortcut_folders)
       : log_path_(log_path), shortcut_folders_(shortcut_folders) {
     const std::string uninst = ParentOf(log_path);
-    if (IsSafeFullPath(log_path) && platform::CompareTextAscii(NameOf(uninst), "UNINST") == 0) {
+    if (platform::IsPlainFullPath(log_path) &&
+        platform::CompareTextAscii(NameOf(uninst), "UNINST") == 0) {
       install_dir_ = ParentOf(uninst);
     }
   }
 
   bool MayRemoveFile(const std::string& path) const {
-    if (!IsSafeFullPath(path) || IsBesideTheLog(log_path_, path)) return false;
+    if (!platform::IsPlainFullPath(path) || IsBesideTheLog(log_path_, path)) return false;
     return Inside(path, install_dir_) ||
            (IsShortcut(path) && std::any_of(shortcut_folders_.begin(), shortcut_folders_.end(),
                                             [&](const std::string& f) { return Inside(path, f); }));
@@ -80,7 +72,7 @@ class Scope {
 
   // Strictly inside the install directory or a shortcut folder, and holding neither.
   bool MayRemoveDir(const std::string& dir) const {
-    if (!IsSafeFullPath(dir) || Holds(dir, install_dir_)) return false;
+    if (!platform::IsPlainFullPath(dir) || Holds(dir, install_dir_)) return false;
     const auto holds = [&](const std::string& f) { return Holds(dir, f); };
     const auto inside = [&](const std::string& f) { return Inside(dir, f); };
     return std::none_of(shortcut_folders_.begin(), shortcut_folders_.end(), holds) &&
@@ -104,20 +96,6 @@ bool PutBack(const KeptFile& kept, const std::string& kept_dir) {
 
 }  // namespace
 
-bool IsSafeFullPath(const std::string& path) {
-  if (path.size() < 4 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':' ||
-      path[2] != '\\') {
-    return false;
-  }
-  size_t start = 3;
-  while (start <= path.size()) {
-    const size_t end = std::min(path.find('\\', start), path.size());
-    if (!IsPlainName(std::string_view(path).substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRecord& record,
                                  const std::string& log_path,
                                  const std::vector<std::string>& shortcut_folders) {
@@ -133,7 +111,7 @@ RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRec
 
   UninstallRecord originals;
   for (const KeptFile& kept : record.kept) {
-    if (!scope.MayRemoveFile(kept.path) || !IsPlainName(kept.kept_name)) {
+    if (!scope.MayRemoveFile(kept.path) || !platform::IsPlainName(kept.kept_name)) {
       result.refused.push_back(kept.path);
     } else if (!fs.FileExists(kept_dir + "\\" + kept.kept_name)) {
       result.not_restored.push_back(kept.path);  // lost: nothing a later run could do

@@ -29,8 +29,3 @@ struct RemovalResult {
 RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRecord& record,
                                  const std::string& log_path,
                                  const std::vector<std::string>& shortcut_folders);
-
-// A full path (drive, colon, backslash) whose every component is a plain name: not empty,
-// not "." or "..", without characters Windows forbids in names, not ending in a dot or a
-// blank (Windows drops those, so "x." would name x).
-bool IsSafeFullPath(const std::string& path);

@@ -79,6 +79,7 @@ const std::vector<PathCase>& Cases() {
       // Full paths in a root, in any letter case, or the root itself.
       {Full, "C:\\QV4\\sub\\a.txt", true},
       {Full, "c:\\qv4\\A.TXT", true},
+      {Full, "C:\\QV4\\Sub Dir\\a b.txt", true},
       {Full, "C:\\QV4", true},
       {Full, "D:\\Menu\\Programs\\RI rov ERO\\x.lnk", true},
       {Full, "D:\\Menu\\Programs", true},
@@ -104,6 +105,19 @@ const std::vector<PathCase>& Cases() {
       {Full, "C:\\QV4\\CON", false},
       {Full, "C:\\QV4\\sub\\LPT0.txt", false},
       {Full, std::string("C:\\QV4\\a\0.txt", 13), false},
+      // Written by this program, so anything but plain names is forged.
+      {Full, "C:\\QV4\\.\\a.txt", false},
+      {Full, "C:\\QV4\\...\\a", false},
+      {Full, "C:\\QV4\\a.txt ", false},
+      {Full, "C:\\QV4\\a.", false},
+      {Full, "C:\\QV4\\a*", false},
+      {Full, "C:\\QV4\\a|b<c>", false},
+      {Full, "C:\\QV4\\a\"b", false},
+      {Full, "C:\\QV4\\a\tb", false},
+      {Full, "C:\\QV4\\a/b", false},
+      {Full, "C:QV4\\a", false},
+      {Full, "1:\\a", false},
+      {Full, "\\\\?\\C:\\QV4\\a", false},
   };
   return cases;
 }

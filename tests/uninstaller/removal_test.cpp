@@ -214,26 +214,4 @@ TEST_F(Removal, AKeptOriginalThatIsGoneIsReported) {
   EXPECT_FALSE(fs_.FileExists(kRecord));  // nothing a later run could do
 }
 
-TEST(IsSafeFullPath, EveryComponentIsAPlainName) {
-  const std::pair<const char*, bool> cases[] = {
-      {"C:\\QV4\\a.txt", true},
-      {"c:\\QV4\\Sub Dir\\a b.txt", true},
-      {"C:\\QV4\\.\\a.txt", false},
-      {"C:\\QV4\\..\\a.txt", false},
-      {"C:\\QV4\\...\\a", false},
-      {"C:\\QV4\\a.txt ", false},
-      {"C:\\QV4\\a.", false},
-      {"C:\\QV4\\\\a.txt", false},
-      {"C:\\QV4\\", false},
-      {"C:\\QV4\\a:b", false},
-      {"C:\\QV4\\a*", false},
-      {"C:\\QV4\\a/..", false},
-      {"C:QV4\\a", false},
-      {"\\\\?\\C:\\a", false},
-      {"1:\\a", false},
-      {"C:\\", false},
-  };
-  for (const auto& [path, safe] : cases) EXPECT_EQ(IsSafeFullPath(path), safe) << path;
-}
-
 }  // namespace
