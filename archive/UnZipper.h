@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,20 @@ RIROVERO_EXCEPTION(EUserCanceled, Exception);
 
 enum TUZOverwriteMode : uint8_t { Prompt, Always, Never };
 enum TIncompleteZipMode : uint8_t { izAssumeMulti, izAssumeBad };
-// srFileOpenError is never passed: a file that cannot be created ends UnZip with the file
-// system's exception instead. srUnsafePath: the stored path would leave the destination or
-// name a device (archive/stored_path.h).
-enum TSkipReason : uint8_t { srBadPassword, srNoOverwrite, srFileOpenError, srUnsafePath };
+// srFileOpenError: a name the file system refuses, or an existing file that cannot be
+// replaced. srUnsafePath: the stored path would leave the destination or name a device
+// (archive/stored_path.h). Then: data under an empty name, an entry whose data the local-header
+// scan could not delimit, a compression method or an encryption that the reader does not decode.
+enum TSkipReason : uint8_t {
+  srBadPassword,
+  srNoOverwrite,
+  srFileOpenError,
+  srUnsafePath,
+  srNoFileName,
+  srUnreadable,
+  srUnsupportedMethod,
+  srUnsupportedEncryption
+};
 
 class TUnZipper;
 
@@ -131,7 +142,11 @@ class TUnZipper {
   class EntryOutput;
 
   void ReadZip();
+  bool CentralDirectoryAt(uint64_t offset);
+  void ReadCentralDirectory(bool scanned, uint64_t shift);
+  void RefuseOverlaps();
   bool ScanLocalHeaders();
+  bool FindLocalSignature(uint32_t& idle);
   bool DiskLabelMatches(int number) const;
   void ReleaseLists();
   const TZipHeaderInfo& CheckedEntry(int index) const;
@@ -140,6 +155,9 @@ class TUnZipper {
 
   int ExtractionPass();
   void ExtractEntry(int index);
+  static bool Decodes(uint16_t method);
+  static std::optional<TSkipReason> Undecodable(const TZipHeaderInfo& entry);
+  void PositionAtData(const TZipHeaderInfo& entry);
   std::string DestinationDir() const;
   bool PasswordAccepted(int index);
   void Skip(TSkipReason reason, int index);
@@ -147,7 +165,9 @@ class TUnZipper {
   void CopyStored();
   // Reads exactly n bytes, going on to the next disk of a set; EFatalUnzipError otherwise.
   void ReadAcrossDisks(uint8_t* buffer, int32_t n);
-  void CrcVerdict(int index, const std::string& path);
+  // `written` is where the entry was decoded to: `path`, or a temporary name beside it.
+  void CrcVerdict(int index, const std::string& path, const std::string& written);
+  bool PutInPlace(const std::string& path, const std::string& written);
 
   std::string zip_name_;
   std::string dest_dir_;

@@ -2,6 +2,9 @@
 // overwrite policy, password, decoding through the 16000-byte output buffer, attributes and
 // date, and the CRC verdict.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
@@ -35,7 +38,8 @@ class TUnZipper::EntryInput : public DecodeInput {
   uint16_t Refill(uint8_t* buffer) override {
     if (zip_.DoProcessMessages) zip_.prompts_->ProcessMessages();
     TZipHeaderInfo& entry = zip_.current_entry_;
-    const int32_t n = std::clamp<int32_t>(entry.CompressedSize, 0, DecodeContext::kBlockSize);
+    const auto n = static_cast<int32_t>(
+        std::clamp<int64_t>(entry.CompressedSize, 0, DecodeContext::kBlockSize));
     entry.CompressedSize -= n;
     zip_.ReadAcrossDisks(buffer, n);
     if (entry.Encrypted()) zip_.keys_.DecryptBuffer(buffer, static_cast<size_t>(n));
@@ -51,10 +55,10 @@ class TUnZipper::EntryOutput : public DecodeOutput {
  public:
   EntryOutput(TUnZipper& zip, TStream* file) : zip_(zip), file_(file) {}
 
-  void Deliver(const uint8_t* data, uint32_t n, int32_t written) override {
+  void Deliver(const uint8_t* data, uint32_t n, int64_t written) override {
     if (file_ != nullptr) file_->Write(data, static_cast<int32_t>(n));
     if (zip_.OnFilePercentDone) {
-      zip_.OnFilePercentDone(&zip_, Percent(zip_.current_entry_.UncompressedSize, written));
+      zip_.OnFilePercentDone(&zip_, Percent64(zip_.current_entry_.UncompressedSize, written));
     }
     if (zip_.OnTotalPercentDone) {
       zip_.bytes_done_ += n;
@@ -121,6 +125,41 @@ bool TUnZipper::PasswordAccepted(int index) {
   }
 }
 
+namespace {
+
+// An existing file is replaced only by a verified entry: until then the entry is written
+// beside it under a name that no file has.
+std::string TemporaryBeside(const std::string& path) {
+  for (int n = 0;; ++n) {
+    std::string candidate = path + ".~" + std::to_string(n);
+    if (!platform::Files().Attributes(candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
+std::optional<TSkipReason> TUnZipper::Undecodable(const TZipHeaderInfo& entry) {
+  if (!entry.SizesKnown) return srUnreadable;
+  if (entry.CompressionMethod == kAesMethod || (entry.Flags & kStrongEncryptionFlag) != 0) {
+    return srUnsupportedEncryption;
+  }
+  if (!Decodes(entry.CompressionMethod)) return srUnsupportedMethod;
+  return std::nullopt;
+}
+
+void TUnZipper::PositionAtData(const TZipHeaderInfo& entry) {
+  if (end_central_.ThisDisk != 0 && entry.DiskNumberStart != static_cast<uint32_t>(current_disk_)) {
+    LoadDisk(static_cast<int>(entry.DiskNumberStart) + 1);
+  }
+  if (entry.LocalHeaderOffset > static_cast<uint64_t>(INT64_MAX)) {
+    throw EFatalUnzipError("Premature end of file reached");
+  }
+  archive_stream_->Seek(static_cast<int64_t>(entry.LocalHeaderOffset), 0);
+  uint8_t local[kLocalHeaderSize] = {};
+  archive_stream_->Read(local, kLocalHeaderSize);
+  archive_stream_->Seek(GetU16(local + 26) + GetU16(local + 28), 1);
+}
+
 void TUnZipper::ExtractEntry(int index) {
   retry_entry_ = false;
   current_entry_.Assign(*sorted_list_->Entry(index));
@@ -130,15 +169,17 @@ void TUnZipper::ExtractEntry(int index) {
     Skip(srUnsafePath, index);
     return;
   }
-
-  if (!entry.Filename().empty()) {
-    if (end_central_.ThisDisk != 0 && entry.DiskNumberStart != current_disk_) {
-      LoadDisk(entry.DiskNumberStart + 1);
+  // Data under no name ("", "./"): a file named after nothing cannot be made.
+  if (entry.Filename().empty() && !entry.IsDirectory()) {
+    Skip(srNoFileName, index);
+    return;
+  }
+  if (!entry.IsDirectory()) {
+    if (const auto reason = Undecodable(entry)) {
+      Skip(*reason, index);
+      return;
     }
-    archive_stream_->Seek(entry.LocalHeaderOffset, 0);
-    uint8_t local[kLocalHeaderSize] = {};
-    archive_stream_->Read(local, kLocalHeaderSize);
-    archive_stream_->Seek(GetU16(local + 26) + GetU16(local + 28), 1);
+    PositionAtData(entry);
   }
 
   const std::string dir_path = DestinationDir();
@@ -146,7 +187,11 @@ void TUnZipper::ExtractEntry(int index) {
       !platform::Files().DirExists(dir_path)) {
     platform::ForceDirectories(dir_path);
   }
-  if (entry.Filename().empty()) {
+  if (entry.IsDirectory()) {
+    if (!TestOnly && RecreateDirs && !platform::Files().DirExists(dir_path)) {
+      Skip(srFileOpenError, index);
+      return;
+    }
     bool ignored = false;
     if (RecreateDirs && OnStartUnZip) OnStartUnZip(this, index, dir_path, ignored);
     return;
@@ -180,10 +225,19 @@ void TUnZipper::ExtractEntry(int index) {
   if (OnStartUnZip) OnStartUnZip(this, index, path, skip);
   if (skip) return;
 
-  bool finished = false;
-  {
-    std::unique_ptr<OutputFile> file;
-    if (!TestOnly) file = std::make_unique<OutputFile>(path, platform::FileMode::Create);
+  const std::string written =
+      !TestOnly && platform::Files().FileExists(path) ? TemporaryBeside(path) : path;
+  std::unique_ptr<OutputFile> file;
+  if (!TestOnly) {
+    try {
+      file = std::make_unique<OutputFile>(written, platform::FileMode::Create);
+    } catch (const EFCreateError&) {
+      // A name the system refuses, a file where a folder must be: this entry only.
+      Skip(srFileOpenError, index);
+      return;
+    }
+  }
+  try {
     EntryInput input(*this);
     EntryOutput output(*this, file.get());
     decode_context_->StartEntry(&input, &output, entry.CompressedSize, entry.UncompressedSize);
@@ -192,13 +246,18 @@ void TUnZipper::ExtractEntry(int index) {
     } catch (const EBiggerThanUncompressed&) {
     }
     if (file) file->FlushBuffer();
-    finished = true;
+  } catch (...) {
+    // The archive or the disk failed under the entry: nothing of it stays.
+    file.reset();
+    if (!TestOnly) platform::Files().Erase(written);
+    throw;
   }
-  if (finished && !TestOnly) {
-    if (RetainAttributes) platform::Files().SetAttributes(path, entry.ExternalAttributes);
-    platform::Files().SetDosDateTime(path, entry.FileDateTime);
-  }
-  CrcVerdict(index, path);
+  file.reset();
+  CrcVerdict(index, path, written);
+}
+
+bool TUnZipper::Decodes(uint16_t method) {
+  return method <= 6 || method == 8;
 }
 
 void TUnZipper::Decode() {
@@ -223,7 +282,7 @@ void TUnZipper::Decode() {
       Inflate(ctx);
       break;
     default:
-      prompts_->Alert("Zip Error", "Unknown Compression Method");
+      break;  // refused before the file was made (Decodes)
   }
 }
 
@@ -231,7 +290,8 @@ void TUnZipper::CopyStored() {
   DecodeContext& ctx = *decode_context_;
   TZipHeaderInfo& entry = current_entry_;
   while (entry.CompressedSize > 0) {
-    const int32_t n = std::min<int32_t>(entry.CompressedSize, DecodeContext::kBlockSize);
+    const auto n =
+        static_cast<int32_t>(std::min<int64_t>(entry.CompressedSize, DecodeContext::kBlockSize));
     ReadAcrossDisks(ctx.OutputBuffer.get(), n);
     if (entry.Encrypted()) keys_.DecryptBuffer(ctx.OutputBuffer.get(), static_cast<size_t>(n));
     entry.CompressedSize -= n;
@@ -240,9 +300,25 @@ void TUnZipper::CopyStored() {
   }
 }
 
-void TUnZipper::CrcVerdict(int index, const std::string& path) {
+// The verified file goes in place (over an earlier one), then gets its date and, last, its
+// attributes: a read-only file would refuse the date.
+bool TUnZipper::PutInPlace(const std::string& path, const std::string& written) {
+  if (written != path && !platform::Files().Replace(written, path)) {
+    platform::Files().Erase(written);
+    return false;
+  }
+  platform::Files().SetDosDateTime(path, current_entry_.FileDateTime);
+  if (RetainAttributes) platform::Files().SetAttributes(path, current_entry_.ExternalAttributes);
+  return true;
+}
+
+void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string& written) {
   const uint32_t crc = ~decode_context_->RunningCRC;
   if (crc == current_entry_.CRC32) {
+    if (!TestOnly && !PutInPlace(path, written)) {
+      Skip(srFileOpenError, index);
+      return;
+    }
     if (OnEndUnZip) OnEndUnZip(this, index, path);
     return;
   }
@@ -262,6 +338,6 @@ void TUnZipper::CrcVerdict(int index, const std::string& path) {
   } else if (OnBadCRC) {
     OnBadCRC(this, crc, current_entry_.CRC32, index);
   }
-  if (!TestOnly) platform::Files().Erase(path);
+  if (!TestOnly) platform::Files().Erase(written);
   if (!retry_entry_) --files_extracted_;
 }

@@ -21,8 +21,11 @@ void TObjectList::Error() const {
   throw EListError("");
 }
 
+// Steps of 4, 8 and 16 while the list is small, then a quarter of its size, so that a
+// directory of a million entries is not copied a million / 16 times.
 void TObjectList::Grow() {
-  SetCapacity(capacity_ + (capacity_ > 8 ? 16 : capacity_ > 4 ? 8 : 4));
+  const int64_t step = capacity_ > 64 ? capacity_ / 4 : capacity_ > 8 ? 16 : capacity_ > 4 ? 8 : 4;
+  SetCapacity(static_cast<int32_t>(std::min<int64_t>(capacity_ + step, kMaxCapacity)));
 }
 
 TObject* TObjectList::Get(int32_t index) const {

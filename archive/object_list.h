@@ -16,7 +16,8 @@ class TObject {
 
 class TObjectList {
  public:
-  static constexpr int32_t kMaxCapacity = 65534;
+  // Indexes are 32-bit: the list holds as many items as memory allows below that.
+  static constexpr int32_t kMaxCapacity = INT32_MAX - 1;
 
   explicit TObjectList(bool owns_objects = true) : OwnsObjects(owns_objects) {}
   virtual ~TObjectList();

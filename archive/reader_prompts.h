@@ -30,7 +30,7 @@ class ReaderPrompts {
   }
   // An OK/Cancel request to insert the next disk of a set; false gives up the set.
   virtual bool ConfirmDiskInserted(const std::string& /*request*/) { return false; }
-  // A notice with an OK button (an unknown compression method, a decoder out of memory).
+  // A notice with an OK button (a decoder out of memory).
   virtual void Alert(const std::string& /*caption*/, const std::string& /*text*/) {}
   // The reader is searching a damaged archive: an hourglass while it lasts.
   virtual void ShowBusy(bool /*busy*/) {}

@@ -1,4 +1,7 @@
 // UnZip: selects the entries, announces the run and extracts them one by one.
+#include <algorithm>
+#include <cstdint>
+
 #include "archive/UnZipper.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -35,7 +38,7 @@ int TUnZipper::ExtractionPass() {
   for (int i = 0; i < Count(); ++i) {
     TZipHeaderInfo& e = *sorted_list_->Entry(i);
     e.Selected = DoAll;
-    if (e.Filename().empty() && !RecreateDirs) {
+    if (e.IsDirectory() && !RecreateDirs) {
       e.Selected = false;
       --files_extracted_;
       continue;
@@ -48,7 +51,8 @@ int TUnZipper::ExtractionPass() {
       }
     }
     if (e.Selected) {
-      total_bytes_ += e.UncompressedSize;
+      // A size no file can have (a damaged record) adds nothing and cannot overflow the sum.
+      total_bytes_ += std::clamp<int64_t>(e.UncompressedSize, 0, INT64_MAX - total_bytes_);
     } else {
       --files_extracted_;
     }
@@ -57,8 +61,10 @@ int TUnZipper::ExtractionPass() {
   bool stop_now = false;
   if (OnStartUnZipInfo) OnStartUnZipInfo(this, files_extracted_, total_bytes_, stop_now);
   if (files_extracted_ > 0 && !stop_now) {
+    // With DoAll every entry is selected but the directories that are not recreated: they
+    // would do nothing, and a refused one would count twice.
     for (int i = 0; i < Count(); ++i) {
-      if (!DoAll && !sorted_list_->Entry(i)->Selected) continue;
+      if (!sorted_list_->Entry(i)->Selected) continue;
       do {
         ExtractEntry(i);
       } while (retry_entry_);

@@ -1,7 +1,9 @@
 // The directory side of TUnZipper: naming the archive, reading its central directory (or
 // rebuilding it from local headers), disk sets, sort orders and comments.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
@@ -13,11 +15,6 @@ namespace {
 std::string DirectoryOf(const std::string& path) {
   const auto cut = path.find_last_of("\\:");
   return cut == std::string::npos ? "" : path.substr(0, cut + 1);
-}
-
-std::string ExtensionOf(const std::string& path) {
-  const auto dot = path.find_last_of(".\\:");
-  return dot != std::string::npos && path[dot] == '.' ? path.substr(dot) : "";
 }
 
 std::string ThreeDigits(int n) {
@@ -80,6 +77,7 @@ void TUnZipper::ClearZip() {
 void TUnZipper::ReadZip() {
   archive_date_ = archive_stream_->DosDateTime();
   ReleaseLists();
+  end_central_.Clear();
   bool scanned = false;
   const auto scan_or_fail = [this, &scanned] {
     prompts_->ShowBusy(true);
@@ -92,8 +90,11 @@ void TUnZipper::ReadZip() {
     scanned = true;
   };
 
+  // Added to every local header offset: the bytes in front of an archive whose offsets were
+  // not adjusted for them.
+  uint64_t shift = 0;
   if (end_central_.FindEndCentral(*archive_stream_)) {
-    current_disk_ = end_central_.ThisDisk;
+    current_disk_ = static_cast<int>(end_central_.ThisDisk);
     if (end_central_.ThisDisk == 0) {
       SetMultiMode(0);
     } else {
@@ -103,13 +104,19 @@ void TUnZipper::ReadZip() {
       SetMultiMode(removable ? 1 : 2);
     }
     if (end_central_.TotalEntries > 0) {
-      if (MultiMode() != 0 && end_central_.CentralDirDisk != current_disk_) {
-        LoadDisk(end_central_.CentralDirDisk + 1);
+      if (MultiMode() != 0 && end_central_.CentralDirDisk != end_central_.ThisDisk) {
+        LoadDisk(static_cast<int>(end_central_.CentralDirDisk) + 1);
       }
-      archive_stream_->Seek(end_central_.CentralDirOffset, 0);
-      uint8_t sig[4] = {};
-      if (archive_stream_->Read(sig, 4) == 4 && GetU32(sig) == kCentralSignature) {
-        archive_stream_->Seek(-4, 1);
+      // Without such bytes the directory ends where the end records begin.
+      const uint64_t stated = end_central_.CentralDirOffset;
+      const auto end = static_cast<uint64_t>(end_central_.CentralDirEnd);
+      const uint64_t size = end_central_.CentralDirSize;
+      const uint64_t actual = end >= size ? end - size : 0;
+      if (CentralDirectoryAt(stated)) {
+        archive_stream_->Seek(static_cast<int64_t>(stated), 0);
+      } else if (MultiMode() == 0 && actual > stated && CentralDirectoryAt(actual)) {
+        shift = actual - stated;
+        archive_stream_->Seek(static_cast<int64_t>(actual), 0);
       } else {
         scan_or_fail();
       }
@@ -127,15 +134,44 @@ void TUnZipper::ReadZip() {
     entry_list_ = std::make_unique<TSortedZip>(TSortedObjectList::kError, true);
     sorted_list_ = entry_list_.get();
   }
+  try {
+    ReadCentralDirectory(scanned, shift);
+  } catch (const std::bad_alloc&) {
+    const uint64_t entries = end_central_.TotalEntries;
+    ClearZip();
+    throw EOutOfResources("Not enough memory for the directory of " + std::to_string(entries) +
+                          " entries");
+  }
+  RefuseOverlaps();
+  if (end_central_.ThisDisk > 0 && end_central_.ZipCommentLength > 0) {
+    if (static_cast<int>(end_central_.ThisDisk) != current_disk_) {
+      LoadDisk(static_cast<int>(end_central_.ThisDisk) + 1);
+    }
+    ZipComment();
+  }
+  current_disk_ = static_cast<int>(end_central_.ThisDisk);
+  ApplySortMode(SortMode);
+}
+
+bool TUnZipper::CentralDirectoryAt(uint64_t offset) {
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+  archive_stream_->Seek(static_cast<int64_t>(offset), 0);
+  uint8_t sig[4] = {};
+  return archive_stream_->Read(sig, 4) == 4 && GetU32(sig) == kCentralSignature;
+}
+
+void TUnZipper::ReadCentralDirectory(bool scanned, uint64_t shift) {
   const bool continue_on_next_disk = !scanned && MultiMode() != 0;
   const auto next_disk = [this]() -> TStream* { return LoadDisk(current_disk_ + 2); };
-  // Memory stays proportional to the entries: at most 65535 records, each name read from
-  // bytes of the file that no other record reads, and the list refuses more than it holds.
-  for (int i = 0; i < end_central_.TotalEntries; ++i) {
+  // Memory stays proportional to the entries: each record is read from bytes of the file
+  // that no other record reads, and a count that the records do not back ends at the first
+  // two that cannot be read (they collide in the list).
+  for (uint64_t i = 0; i < end_central_.TotalEntries; ++i) {
     auto entry = std::make_unique<TZipHeaderInfo>();
     TStream* stream = archive_stream_.get();
     const bool read = entry->ReadCentralHeader(
         stream, continue_on_next_disk ? std::function<TStream*()>(next_disk) : nullptr);
+    entry->LocalHeaderOffset += shift;
     if (!scanned) {
       TZipHeaderInfo* added = AddOwned(*entry_list_, std::move(entry));
       if (end_central_.ThisDisk > 0 && added->HasComment())
@@ -144,57 +180,28 @@ void TUnZipper::ReadZip() {
       int32_t at = 0;
       if (entry_list_->Search(entry.get(), at)) {
         TZipHeaderInfo* target = entry_list_->Entry(at);
-        const uint32_t own_offset = target->LocalHeaderOffset;
+        const uint64_t own_offset = target->LocalHeaderOffset;
         target->Assign(*entry);
         target->LocalHeaderOffset = own_offset;
       }
     }
   }
-  if (end_central_.ThisDisk > 0 && end_central_.ZipCommentLength > 0) {
-    if (end_central_.ThisDisk != current_disk_) LoadDisk(end_central_.ThisDisk + 1);
-    ZipComment();
-  }
-  current_disk_ = end_central_.ThisDisk;
-  ApplySortMode(SortMode);
 }
 
-bool TUnZipper::ScanLocalHeaders() {
-  local_scan_used_ = true;
-  ReleaseLists();
-  BufferedFileStream& s = *archive_stream_;
-  s.Seek(ExtensionOf(zip_name_) == ".EXE" ? 14000 : 0, 0);
-  // Looks for "PK\3\4"; a byte that breaks the run is examined again as a first byte.
-  static constexpr uint8_t kSig[4] = {0x50, 0x4B, 0x03, 0x04};
-  int matched = 0;
-  uint32_t idle = 0;
-  uint8_t b = 0;
-  while (matched < 4) {
-    if (s.Read(&b, 1) != 1) return false;
-    if (b == kSig[matched]) {
-      ++matched;
-    } else {
-      matched = b == kSig[0] ? 1 : 0;
-      if (matched == 0 && ++idle % 10240 == 0 && DoProcessMessages) {
-        prompts_->ProcessMessages();
-      }
+// In archive order, an entry whose local header and data reach the next one's local header
+// overlaps it: such archives make a few bytes decode into many files of the same data.
+void TUnZipper::RefuseOverlaps() {
+  for (int32_t i = 1; i < entry_list_->Count(); ++i) {
+    const TZipHeaderInfo& before = *entry_list_->Entry(i - 1);
+    const TZipHeaderInfo& after = *entry_list_->Entry(i);
+    if (before.DiskNumberStart == after.DiskNumberStart &&
+        before.EarliestEnd() > after.LocalHeaderOffset) {
+      const std::string message = "Entries overlap: \"" + before.Directory() + before.Filename() +
+                                  "\" runs into \"" + after.Directory() + after.Filename() + "\"";
+      ClearZip();
+      throw EBadZipFile(message);
     }
   }
-  s.Seek(-4, 1);
-  entry_list_ = std::make_unique<TSortedZip>(TSortedObjectList::kError, true);
-  sorted_list_ = entry_list_.get();
-  for (;;) {
-    auto entry = std::make_unique<TZipHeaderInfo>();
-    if (!entry->ReadLocalHeader(s)) break;
-    const int64_t skip = static_cast<int64_t>(static_cast<uint32_t>(entry->CompressedSize)) +
-                         entry->ExtraFieldLength + (entry->HasDescriptor() ? 16 : 0);
-    AddOwned(*entry_list_, std::move(entry));
-    s.Seek(skip, 1);
-  }
-  end_central_.ThisDisk = 0;
-  current_disk_ = 0;
-  end_central_.CentralDirOffset = static_cast<uint32_t>(s.Position());
-  end_central_.TotalEntries = static_cast<uint16_t>(entry_list_->Count());
-  return true;
 }
 
 bool TUnZipper::DiskLabelMatches(int number) const {

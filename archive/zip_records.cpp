@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "archive/helpers.h"
@@ -14,6 +15,9 @@ uint16_t GetU16(const uint8_t* p) {
 uint32_t GetU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint64_t GetU64(const uint8_t* p) {
+  return GetU32(p) | static_cast<uint64_t>(GetU32(p + 4)) << 32;
 }
 
 void TZipHeaderInfo::Clear() {
@@ -37,6 +41,7 @@ void TZipHeaderInfo::Clear() {
   directory_.clear();
   FileComment.reset();
   Selected = false;
+  SizesKnown = true;
 }
 
 void TZipHeaderInfo::Assign(const TZipHeaderInfo& source) {
@@ -70,13 +75,22 @@ void TZipHeaderInfo::SetPath(const std::string& stored_name) {
 
 namespace {
 
+std::optional<std::string> ReadBytes(TStream& stream, uint16_t length) {
+  std::string bytes(length, '\0');
+  if (stream.Read(bytes.data(), length) != length) return std::nullopt;
+  return bytes;
+}
+
 // Reads a stored name: "/" becomes "\", then the OEM code page becomes the ANSI one.
 std::optional<std::string> ReadName(TStream& stream, uint16_t length) {
-  std::string name(length, '\0');
-  if (stream.Read(name.data(), length) != length) return std::nullopt;
-  std::replace(name.begin(), name.end(), '/', '\\');
-  return platform::OemToAnsiText(name);
+  auto name = ReadBytes(stream, length);
+  if (!name) return std::nullopt;
+  std::replace(name->begin(), name->end(), '/', '\\');
+  return platform::OemToAnsiText(*name);
 }
+
+constexpr uint32_t kAllOnes32 = 0xFFFFFFFF;
+constexpr uint16_t kZip64ExtraId = 0x0001;
 
 }  // namespace
 
@@ -89,9 +103,46 @@ void TZipHeaderInfo::SetSharedFields(const uint8_t* p) {
   CompressionMethod = GetU16(p + 4);
   FileDateTime = RepairDosDateTime(GetU32(p + 6));
   CRC32 = GetU32(p + 10);
-  CompressedSize = static_cast<int32_t>(GetU32(p + 14));
-  UncompressedSize = static_cast<int32_t>(GetU32(p + 18));
+  CompressedSize = GetU32(p + 14);
+  UncompressedSize = GetU32(p + 18);
   ExtraFieldLength = GetU16(p + 24);
+}
+
+// APPNOTE 4.5.3: in the central header the field holds, in this order, only the values whose
+// own fields are all ones; in the local header it holds both sizes.
+void TZipHeaderInfo::ApplyZip64Extra(const std::string& extra, bool central) {
+  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
+  size_t at = 0;
+  while (at + 4 <= extra.size()) {
+    const uint16_t id = GetU16(p + at);
+    const size_t size = std::min<size_t>(GetU16(p + at + 2), extra.size() - at - 4);
+    const uint8_t* field = p + at + 4;
+    at += 4 + size;
+    if (id != kZip64ExtraId) continue;
+    size_t used = 0;
+    const auto take = [&](bool wanted, size_t width, auto& into) {
+      if (!wanted || used + width > size) return;
+      into = static_cast<std::remove_reference_t<decltype(into)>>(
+          width == 8 ? GetU64(field + used) : GetU32(field + used));
+      used += width;
+    };
+    const bool usize_wide = UncompressedSize == kAllOnes32;
+    const bool csize_wide = CompressedSize == kAllOnes32;
+    const bool both = !central && (usize_wide || csize_wide);
+    take(usize_wide || both, 8, UncompressedSize);
+    take(csize_wide || both, 8, CompressedSize);
+    if (central) {
+      take(LocalHeaderOffset == kAllOnes32, 8, LocalHeaderOffset);
+      take(DiskNumberStart == 0xFFFF, 4, DiskNumberStart);
+    }
+    return;
+  }
+}
+
+uint64_t TZipHeaderInfo::EarliestEnd() const {
+  if (CompressedSize < 0) return UINT64_MAX;
+  const uint64_t length = static_cast<uint64_t>(CompressedSize) + kLocalHeaderSize;
+  return LocalHeaderOffset > UINT64_MAX - length ? UINT64_MAX : LocalHeaderOffset + length;
 }
 
 bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
@@ -107,7 +158,11 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
   if (n == kCentralHeaderSize && GetU32(h) == kCentralSignature) {
     const auto name = ReadName(*stream, GetU16(h + 28));
     if (name) {
-      stream->Seek(GetU16(h + 30) + GetU16(h + 32), 1);
+      // A short extra field (the file ends) keeps what it has; the data read decides later.
+      std::string extra(GetU16(h + 30), '\0');
+      extra.resize(static_cast<size_t>(
+          std::max(stream->Read(extra.data(), static_cast<int32_t>(extra.size())), 0)));
+      stream->Seek(GetU16(h + 32), 1);
       SetSharedFields(h + 6);
       VersionMadeBy = GetU16(h + 4);
       FileCommentLength = GetU16(h + 32);
@@ -115,8 +170,9 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
       InternalAttributes = GetU16(h + 36);
       ExternalAttributes = GetU32(h + 38);
       LocalHeaderOffset = GetU32(h + 42);
+      ApplyZip64Extra(extra, true);
       SetPath(*name);
-      CentralHeaderOffset = static_cast<uint32_t>(start);
+      CentralHeaderOffset = start;
       return true;
     }
   }
@@ -129,13 +185,15 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
   uint8_t h[kLocalHeaderSize];
   if (stream.Read(h, kLocalHeaderSize) == kLocalHeaderSize && GetU32(h) == kLocalSignature) {
     const auto name = ReadName(stream, GetU16(h + 26));
-    if (name) {
+    const auto extra = name ? ReadBytes(stream, GetU16(h + 28)) : std::nullopt;
+    if (extra) {
       SetSharedFields(h + 4);
       VersionMadeBy = 0;
       InternalAttributes = 0;
       ExternalAttributes = 0;
+      ApplyZip64Extra(*extra, false);
       SetPath(*name);
-      LocalHeaderOffset = static_cast<uint32_t>(start);
+      LocalHeaderOffset = static_cast<uint64_t>(start);
       return true;
     }
   }
@@ -145,16 +203,19 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
 
 void TEndCentral::Clear() {
   Signature = kEndSignature;
-  ThisDisk = CentralDirDisk = EntriesThisDisk = TotalEntries = 0;
+  ThisDisk = CentralDirDisk = 0;
+  EntriesThisDisk = TotalEntries = 0;
   CentralDirSize = CentralDirOffset = 0;
   ZipCommentLength = 0;
   ZipComment.reset();
   ZipCommentPos = 0;
   Modified = false;
+  CentralDirEnd = 0;
 }
 
 bool TEndCentral::FindEndCentral(TStream& stream) {
-  constexpr int64_t kWindow = 65528;
+  // The record and the longest comment it can announce.
+  constexpr int64_t kWindow = kEndRecordSize + 0xFFFF;
   const int64_t size = stream.Size();
   if (size < kEndRecordSize) return false;
   const int64_t window = std::min(size, kWindow);
@@ -172,10 +233,46 @@ bool TEndCentral::FindEndCentral(TStream& stream) {
     CentralDirOffset = GetU32(r + 16);
     ZipCommentLength = GetU16(r + 20);
     // The comment is taken to be the last ZipCommentLength bytes of the file.
-    ZipCommentPos = static_cast<uint32_t>(std::max<int64_t>(size - ZipCommentLength, 0));
+    ZipCommentPos = std::max<int64_t>(size - ZipCommentLength, 0);
+    CentralDirEnd = size - window + at;
+    ReadZip64End(stream, CentralDirEnd);
     return true;
   }
   return false;
+}
+
+// The ZIP64 end record stands in for the fields of the end record that are all ones. It lies
+// where its locator, just before the end record, says; in an archive with bytes in front whose
+// offsets were not adjusted, right before the locator.
+bool TEndCentral::ReadZip64End(TStream& stream, int64_t end_record_pos) {
+  const int64_t locator_pos = end_record_pos - kZip64LocatorSize;
+  if (locator_pos < 0) return false;
+  uint8_t locator[kZip64LocatorSize];
+  stream.Seek(locator_pos, 0);
+  if (stream.Read(locator, kZip64LocatorSize) != kZip64LocatorSize ||
+      GetU32(locator) != kZip64LocatorSignature) {
+    return false;
+  }
+  uint8_t r[kZip64EndRecordSize];
+  const auto record_at = [&](uint64_t pos) {
+    if (pos > static_cast<uint64_t>(locator_pos) - kZip64EndRecordSize) return false;
+    stream.Seek(static_cast<int64_t>(pos), 0);
+    return stream.Read(r, kZip64EndRecordSize) == kZip64EndRecordSize &&
+           GetU32(r) == kZip64EndSignature;
+  };
+  int64_t record_pos = static_cast<int64_t>(GetU64(locator + 8));
+  if (locator_pos < kZip64EndRecordSize || !record_at(static_cast<uint64_t>(record_pos))) {
+    record_pos = locator_pos - kZip64EndRecordSize;
+    if (record_pos < 0 || !record_at(static_cast<uint64_t>(record_pos))) return false;
+  }
+  if (ThisDisk == 0xFFFF) ThisDisk = GetU32(r + 16);
+  if (CentralDirDisk == 0xFFFF) CentralDirDisk = GetU32(r + 20);
+  if (EntriesThisDisk == 0xFFFF) EntriesThisDisk = GetU64(r + 24);
+  if (TotalEntries == 0xFFFF) TotalEntries = GetU64(r + 32);
+  if (CentralDirSize == kAllOnes32) CentralDirSize = GetU64(r + 40);
+  if (CentralDirOffset == kAllOnes32) CentralDirOffset = GetU64(r + 48);
+  CentralDirEnd = record_pos;
+  return true;
 }
 
 namespace {
@@ -206,14 +303,15 @@ int TSortedZip::Compare(const TObject* item_object, const TObject* key_object) c
     case ByUnCompressedSize:
       return Descending(key.UncompressedSize > item.UncompressedSize);
     case ByRate:
-      return Percent(key.UncompressedSize, key.CompressedSize) -
-             Percent(item.UncompressedSize, item.CompressedSize);
+      return Percent64(key.UncompressedSize, key.CompressedSize) -
+             Percent64(item.UncompressedSize, item.CompressedSize);
     case ByNone: {
+      // Archive order: offsets beyond 2 GiB come after the smaller ones.
       if (item.DiskNumberStart != key.DiskNumberStart) {
-        return item.DiskNumberStart - key.DiskNumberStart;
+        return item.DiskNumberStart < key.DiskNumberStart ? -1 : 1;
       }
-      const auto a = static_cast<int32_t>(item.LocalHeaderOffset);
-      const auto b = static_cast<int32_t>(key.LocalHeaderOffset);
+      const uint64_t a = item.LocalHeaderOffset;
+      const uint64_t b = key.LocalHeaderOffset;
       return a < b ? -1 : a > b ? 1 : 0;
     }
   }

@@ -1,6 +1,7 @@
 // The archive's records as the reader keeps them (PKWARE APPNOTE 4.3.7 local file header,
-// 4.3.12 central directory header, 4.3.16 end of central directory record), and the sorted
-// entry list.
+// 4.3.12 central directory header, 4.3.16 end of central directory record, with their ZIP64
+// forms: 4.3.14 and 4.3.15 the ZIP64 end record and its locator, 4.5.3 the ZIP64 extra
+// field), and the sorted entry list.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,21 @@
 constexpr uint32_t kLocalSignature = 0x04034B50;
 constexpr uint32_t kCentralSignature = 0x02014B50;
 constexpr uint32_t kEndSignature = 0x06054B50;
+constexpr uint32_t kZip64EndSignature = 0x06064B50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr uint32_t kDescriptorSignature = 0x08074B50;
 constexpr int32_t kLocalHeaderSize = 30;
 constexpr int32_t kCentralHeaderSize = 46;
 constexpr int32_t kEndRecordSize = 22;
+constexpr int32_t kZip64EndRecordSize = 56;
+constexpr int32_t kZip64LocatorSize = 20;
+// APPNOTE 4.4.5 and 4.4.4: method 99 marks AES encryption; flag bit 6 the strong encryption.
+constexpr uint16_t kAesMethod = 99;
+constexpr uint16_t kStrongEncryptionFlag = 0x0040;
 
 uint16_t GetU16(const uint8_t* p);
 uint32_t GetU32(const uint8_t* p);
+uint64_t GetU64(const uint8_t* p);
 
 class TZipHeaderInfo : public TObject {
  public:
@@ -32,6 +42,8 @@ class TZipHeaderInfo : public TObject {
   bool Encrypted() const { return (Flags & 0x0001) != 0; }
   bool HasDescriptor() const { return (Flags & 0x0008) != 0; }
   bool HasComment() const { return FileCommentLength != 0; }
+  // A directory entry: no file name and no data.
+  bool IsDirectory() const { return filename_.empty() && UncompressedSize == 0; }
 
   const std::string& Filename() const { return filename_; }
   const std::string& Directory() const { return directory_; }
@@ -41,7 +53,11 @@ class TZipHeaderInfo : public TObject {
   // Reads from `stream` at its position; false (and the stream back at the start) when no
   // record is there. `next_disk` opens the next disk and returns its stream.
   bool ReadCentralHeader(TStream*& stream, const std::function<TStream*()>& next_disk);
+  // Leaves the stream after the extra field.
   bool ReadLocalHeader(TStream& stream);
+  // Where the entry's data ends at the earliest: its local header, counted without name and
+  // extra field, and its compressed bytes. Another entry that starts before it overlaps.
+  uint64_t EarliestEnd() const;
 
   uint16_t VersionMadeBy;
   uint16_t VersionNeeded;
@@ -49,22 +65,28 @@ class TZipHeaderInfo : public TObject {
   uint16_t CompressionMethod;
   uint32_t FileDateTime;
   uint32_t CRC32;
-  int32_t CompressedSize;
-  int32_t UncompressedSize;
+  // Sizes up to 2^63 - 1 (from the ZIP64 extra field); a stored size beyond that reads as
+  // negative, and nothing fits it.
+  int64_t CompressedSize;
+  int64_t UncompressedSize;
   uint16_t NameLength;
   uint16_t ExtraFieldLength;
   uint16_t FileCommentLength;
-  uint16_t DiskNumberStart;
+  uint32_t DiskNumberStart;
   uint16_t InternalAttributes;
   uint32_t ExternalAttributes;
-  uint32_t LocalHeaderOffset;
-  uint32_t CentralHeaderOffset;
+  uint64_t LocalHeaderOffset;
+  int64_t CentralHeaderOffset;
   std::optional<std::string> FileComment;
   bool Selected;
+  // False for an entry that the local-header scan found without the sizes of its data.
+  bool SizesKnown;
 
  private:
   void SetPath(const std::string& stored_name);
   void SetSharedFields(const uint8_t* p);
+  // Takes the values of the ZIP64 extra field that stand in for fields set to all ones.
+  void ApplyZip64Extra(const std::string& extra, bool central);
 
   std::string filename_;
   std::string directory_;
@@ -74,20 +96,27 @@ class TEndCentral {
  public:
   TEndCentral() { Clear(); }
   void Clear();
-  // Finds the end record nearest the end of the file within the last 65528 bytes.
+  // Finds the end record nearest the end of the file, anywhere a comment of up to 65535
+  // bytes can put it, and the ZIP64 end record that its locator names.
   bool FindEndCentral(TStream& stream);
 
   uint32_t Signature;
-  uint16_t ThisDisk;
-  uint16_t CentralDirDisk;
-  uint16_t EntriesThisDisk;
-  uint16_t TotalEntries;
-  uint32_t CentralDirSize;
-  uint32_t CentralDirOffset;
+  uint32_t ThisDisk;
+  uint32_t CentralDirDisk;
+  uint64_t EntriesThisDisk;
+  uint64_t TotalEntries;
+  uint64_t CentralDirSize;
+  uint64_t CentralDirOffset;
   uint16_t ZipCommentLength;
   std::optional<std::string> ZipComment;
-  uint32_t ZipCommentPos;
+  int64_t ZipCommentPos;
   bool Modified;
+  // Where the central directory ends in the file: the ZIP64 end record, or the end record.
+  // With the directory's size it tells where the directory really starts.
+  int64_t CentralDirEnd;
+
+ private:
+  bool ReadZip64End(TStream& stream, int64_t end_record_pos);
 };
 
 enum TZipSortMode : uint8_t {

@@ -75,7 +75,7 @@ class MemoryInput : public DecodeInput {
 
 class Discard : public DecodeOutput {
  public:
-  void Deliver(const uint8_t*, uint32_t, int32_t) override {}
+  void Deliver(const uint8_t*, uint32_t, int64_t) override {}
 };
 
 // Decodes every entry once; false when one comes out wrong.

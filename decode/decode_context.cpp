@@ -8,8 +8,8 @@ DecodeContext::DecodeContext()
       InputBuffer(new uint8_t[kBlockSize + 1]()),
       OutputBuffer(new uint8_t[kBlockSize + 1]()) {}
 
-void DecodeContext::StartEntry(DecodeInput* in, DecodeOutput* out, int32_t compressed_size,
-                               int32_t uncompressed_size) {
+void DecodeContext::StartEntry(DecodeInput* in, DecodeOutput* out, int64_t compressed_size,
+                               int64_t uncompressed_size) {
   input_ = in;
   output_ = out;
   FileBytesWritten = 0;
@@ -56,10 +56,10 @@ void DecodeContext::FlushOutput() {
 }
 
 void DecodeContext::WriteBlock(const uint8_t* data, uint32_t n) {
-  if (static_cast<int64_t>(FileBytesWritten) + n > static_cast<int64_t>(UncompressedSize)) {
+  if (FileBytesWritten + n > UncompressedSize) {
     throw EBiggerThanUncompressed("File is larger than uncompressed size!");
   }
   RunningCRC = crc32::Update(RunningCRC, data, n);
-  FileBytesWritten += static_cast<int32_t>(n);
+  FileBytesWritten += n;
   output_->Deliver(data, n, FileBytesWritten);
 }

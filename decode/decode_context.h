@@ -28,7 +28,7 @@ class DecodeOutput {
   virtual ~DecodeOutput() = default;
   // A verified-size block of decoded bytes: written out, then progress is reported.
   // `written` counts the entry's bytes including this block.
-  virtual void Deliver(const uint8_t* data, uint32_t n, int32_t written) = 0;
+  virtual void Deliver(const uint8_t* data, uint32_t n, int64_t written) = 0;
   // A decoder's own error box (caption "Error", an OK button); decoding goes on after it.
   virtual void Alert(const char* /*text*/) {}
 };
@@ -42,8 +42,8 @@ struct DecodeContext {
   DecodeContext();
 
   // Per-entry reset: counters, bit state and CRC; the window keeps its bytes.
-  void StartEntry(DecodeInput* in, DecodeOutput* out, int32_t compressed_size,
-                  int32_t uncompressed_size);
+  void StartEntry(DecodeInput* in, DecodeOutput* out, int64_t compressed_size,
+                  int64_t uncompressed_size);
 
   // NextByte: the next compressed byte into `c`; false when the entry has none left.
   bool NextByte(uint16_t& c) {
@@ -59,13 +59,15 @@ struct DecodeContext {
   // refill, and TakeInput(n) to count n of them delivered as n NextByte calls would.
   const uint8_t* InputNext() const { return InputBuffer.get() + InputPos; }
   uint32_t InputAvailable() const {
-    return CompressedLeft <= 0 ? 0 : std::min<uint32_t>(InputCount, CompressedLeft);
+    return CompressedLeft <= 0
+               ? 0
+               : static_cast<uint32_t>(std::min<int64_t>(InputCount, CompressedLeft));
   }
   void TakeInput(uint32_t n) {
     if (n == 0) return;
     InputPos += n;
     InputCount = static_cast<uint16_t>(InputCount - n);
-    CompressedLeft -= static_cast<int32_t>(n);
+    CompressedLeft -= n;
     LastByte = InputBuffer[InputPos - 1];
   }
 
@@ -108,12 +110,12 @@ struct DecodeContext {
   std::unique_ptr<uint8_t[]> OutputBuffer;
   uint32_t InputPos = 0;
   uint16_t InputCount = 0;
-  int32_t CompressedLeft = 0;
+  int64_t CompressedLeft = 0;
   uint32_t OutputPos = 0;
   uint16_t OutputCount = 0;
   uint16_t LastByte = 0;
-  int32_t FileBytesWritten = 0;
-  int32_t UncompressedSize = 0;
+  int64_t FileBytesWritten = 0;
+  int64_t UncompressedSize = 0;
   uint32_t RunningCRC = 0xFFFFFFFF;
 
  private:

@@ -16,4 +16,4 @@ void Unreduce(DecodeContext& ctx, int factor);
 // Method 6: `flags` selects the dictionary size (bit 1) and the literal tree (bit 2);
 // `compressed_size` is the entry's compressed size after any encryption header (it chooses
 // the width of the distance lookup table).
-void Explode(DecodeContext& ctx, uint16_t flags, int32_t compressed_size);
+void Explode(DecodeContext& ctx, uint16_t flags, int64_t compressed_size);

@@ -118,13 +118,13 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
                   const Tree& lengths, const Tree& distances) {
   BitReader in(ctx);
   SlidingWindow window(ctx, DecodeContext::kWindowSize);
-  int32_t remaining = ctx.UncompressedSize;
+  int64_t remaining = ctx.UncompressedSize;
   while (remaining > 0) {
     in.Refill(kSymbolBits);
     if (in.Peek(1) != 0) {
       // A run of literals, stored in place with the window position held locally.
       uint8_t* const out = window.Data() + window.Pos();
-      const uint32_t room = std::min(window.Room(), static_cast<uint32_t>(remaining));
+      const auto room = static_cast<uint32_t>(std::min<int64_t>(window.Room(), remaining));
       uint32_t k = 0;
       do {
         if constexpr (kLiteralTree) {
@@ -140,7 +140,7 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
         if (++k == room) break;
         in.Refill(kLiteralBits);
       } while (in.Peek(1) != 0);
-      remaining -= static_cast<int32_t>(k);
+      remaining -= k;
       window.Advance(k);
     } else {
       in.Drop(1);
@@ -157,7 +157,7 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
         in.Drop(kLengthExtraBits);
       }
       if (in.Overrun()) return false;
-      remaining -= static_cast<int32_t>(n);
+      remaining -= n;
       window.CopyMatch(d, n);
     }
   }
@@ -167,7 +167,7 @@ bool ExplodeCodes(DecodeContext& ctx, unsigned low_distance_bits, const Tree* li
 
 }  // namespace
 
-void Explode(DecodeContext& ctx, uint16_t flags, int32_t compressed_size) {
+void Explode(DecodeContext& ctx, uint16_t flags, int64_t compressed_size) {
   const bool dictionary_8k = (flags & kFlag8KDictionary) != 0;
   const unsigned distance_bits =
       compressed_size > kWideDistanceThreshold ? kWideDistanceLookupBits : kDistanceLookupBits;

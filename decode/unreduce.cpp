@@ -87,7 +87,7 @@ void Unreduce(DecodeContext& ctx, int factor) {
   int state = 0;
   uint8_t v = 0;
   uint32_t length = 0;
-  int32_t remaining = ctx.UncompressedSize;
+  int64_t remaining = ctx.UncompressedSize;
   // Input that runs out before the output is complete means damaged data: the decode ends
   // there instead of padding the entry with bytes decoded from no input.
   while (remaining > 0) {
@@ -121,7 +121,7 @@ void Unreduce(DecodeContext& ctx, int factor) {
       default: {
         const uint32_t n = length + kMinMatch;
         const uint32_t distance = ((v >> f.distance_shift) & f.distance_mask) * 256u + c + 1;
-        remaining -= static_cast<int32_t>(n);
+        remaining -= n;
         window.CopyMatch(window.Pos() - distance, n);
         state = 0;
         break;

@@ -52,6 +52,9 @@ class FileSystem {
   virtual bool RemoveDir(const std::string& path) = 0;
   virtual bool Erase(const std::string& path) = 0;
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Renames `from` to `to`, replacing a file there in one step (MoveFileEx with
+  // MOVEFILE_REPLACE_EXISTING).
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
   virtual bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) = 0;
   // nullopt when the path does not exist.
   virtual std::optional<uint32_t> Attributes(const std::string& path) = 0;

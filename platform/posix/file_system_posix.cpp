@@ -113,6 +113,10 @@ class PosixFileSystem : public FileSystem {
     return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
   }
 
+  bool Replace(const std::string& from, const std::string& to) override {
+    return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+  }
+
   bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override {
     if (fail_if_exists && Attributes(to)) return false;
     try {

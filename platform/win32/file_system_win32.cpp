@@ -123,6 +123,9 @@ class Win32FileSystem : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override {
     return MoveFileA(from.c_str(), to.c_str()) != 0;
   }
+  bool Replace(const std::string& from, const std::string& to) override {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  }
   bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override {
     return CopyFileA(from.c_str(), to.c_str(), fail_if_exists) != 0;
   }

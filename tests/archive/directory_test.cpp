@@ -101,7 +101,9 @@ TEST(Directory, UnreadableArchives) {
   }
 }
 
-TEST(Directory, PrefixedArchiveIsReadThroughTheLocalHeaderScan) {
+// Offsets counted from the archive's own start: the directory is found where it ends, and
+// every offset is corrected by the bytes in front.
+TEST(Directory, PrefixedArchiveIsReadThroughItsDirectory) {
   ScratchDir dir;
   const std::string bytes = ZipBuilder()
                                 .Add({.name = "one.txt", .data = "first"})
@@ -109,10 +111,12 @@ TEST(Directory, PrefixedArchiveIsReadThroughTheLocalHeaderScan) {
                                 .Prefix(std::string(4096, 'M'), false)
                                 .Build();
   TUnZipper zip;
+  zip.DoAll = true;
+  zip.SetDestDir(dir.str() + "/out");
   zip.SetZipName(WriteArchive(dir, "sfx.zip", bytes));
-  zip.OpenZip();
-  ASSERT_EQ(zip.Count(), 2);
+  EXPECT_EQ(zip.UnZip(), 2);
   EXPECT_EQ(zip.FullName(1), "two.txt");
+  EXPECT_EQ(dir.Read("out/two.txt"), "second");
 }
 
 TEST(Directory, FixtureEndRecordsAndEmptyArchive) {
@@ -186,13 +190,14 @@ TEST(Directory, NumberedFilesAreReadDiskAfterDisk) {
 
 TEST(Directory, ChangedFileIsReadAgain) {
   ScratchDir dir;
-  const auto path =
-      WriteArchive(dir, "c.zip", ZipBuilder().Add({.name = "a", .data = "1"}).Build());
+  const auto path = WriteArchive(
+      dir, "c.zip", ZipBuilder().Add({.name = "a", .data = "1"}).Comment("old note").Build());
   std::filesystem::last_write_time(
       path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
   TUnZipper zip;
   zip.SetZipName(path);
   zip.OpenZip();
+  EXPECT_EQ(zip.ZipComment(), "old note");
   zip.CloseZip();
   EXPECT_EQ(zip.Count(), 1);
   WriteArchive(
@@ -200,4 +205,5 @@ TEST(Directory, ChangedFileIsReadAgain) {
       ZipBuilder().Add({.name = "a", .data = "1"}).Add({.name = "b", .data = "2"}).Build());
   zip.OpenZip();
   EXPECT_EQ(zip.Count(), 2);
+  EXPECT_EQ(zip.ZipComment(), "");
 }

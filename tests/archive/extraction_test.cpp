@@ -1,6 +1,11 @@
 // UnZip and the per-entry pipeline: selection, events, overwrite policy, passwords, the CRC
 // verdict, destinations, and what is never written.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include <filesystem>
 #include <vector>
@@ -32,6 +37,14 @@ void Record(TUnZipper& zip, Events& ev) {
   };
 }
 
+// Every entry of `archive` into `dest`, the events recorded.
+void ExtractAll(TUnZipper& zip, Events& ev, const std::string& dest, const std::string& archive) {
+  Record(zip, ev);
+  zip.DoAll = true;
+  zip.SetDestDir(dest);
+  zip.SetZipName(archive);
+}
+
 std::string ThreeFilesAndADirectory() {
   return ZipBuilder()
       .Add({.name = "a.txt", .data = "alpha"})
@@ -40,6 +53,39 @@ std::string ThreeFilesAndADirectory() {
       .Add({.name = "c.dat", .data = "gamma"})
       .Build();
 }
+
+// A directory entry that is refused counts once, and only when directories are made.
+std::string WithARefusedDirectory() {
+  return ZipBuilder()
+      .Add({.name = "a.txt", .data = "alpha"})
+      .Add({.name = "../up/"})
+      .Add({.name = "DOC/b.Txt", .data = "beta"})
+      .Build();
+}
+
+#ifndef _WIN32
+// While it lives, writes beyond `bytes` into any file fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+#endif
 
 class Extraction : public ::testing::Test {
  protected:
@@ -65,6 +111,14 @@ TEST_F(Extraction, DirectoryEntriesCountOnlyWhenRecreated) {
     EXPECT_EQ(ev.ended.size(), 3u);
     EXPECT_EQ(fs::exists(scratch.path() / "DOC" / "b.Txt"), recreate);
     EXPECT_EQ(fs::exists(scratch.path() / "b.Txt"), !recreate);
+
+    TUnZipper refusing;
+    Events refused;
+    refusing.RecreateDirs = recreate;
+    ExtractAll(refusing, refused, scratch.str() + "/refusing",
+               WriteArchive(scratch, "r.zip", WithARefusedDirectory()));
+    EXPECT_EQ(refusing.UnZip(), 2);
+    EXPECT_EQ(refused.skipped.size(), recreate ? 1u : 0u);
   }
 }
 
@@ -92,20 +146,34 @@ TEST_F(Extraction, StopNowExtractsNothing) {
   EXPECT_FALSE(fs::exists(Out("a.txt")));
 }
 
-TEST_F(Extraction, BadCrcDeletesTheFileAndLowersTheCount) {
-  TUnZipper zip;
-  Events ev;
-  Record(zip, ev);
-  zip.DoAll = true;
-  zip.SetDestDir(Dest());
-  zip.SetZipName(Archive(ZipBuilder()
-                             .Add({.name = "bad", .data = "data", .crc = 0x12345678})
-                             .Add({.name = "good", .data = "fine"})
-                             .Build()));
-  EXPECT_EQ(zip.UnZip(), 1);
-  EXPECT_EQ(ev.bad_crc, std::vector<std::string>{"bad"});
-  EXPECT_FALSE(fs::exists(Out("bad")));
-  EXPECT_EQ(dir_.Read("out/good"), "fine");
+// A rejected entry leaves no file; an earlier file of its name gives way only to a verified
+// entry, and no temporary file stays.
+TEST_F(Extraction, BadCrcLowersTheCountAndOnlyAVerifiedEntryReplacesAFile) {
+  for (bool earlier_files : {false, true}) {
+    ScratchDir scratch;
+    if (earlier_files) {
+      scratch.Write("out/bad", "precious");
+      scratch.Write("out/good", "old");
+    }
+    TUnZipper zip;
+    Events ev;
+    zip.OverwriteMode = Always;
+    ExtractAll(zip, ev, scratch.str() + "/out",
+               WriteArchive(scratch, "t.zip",
+                            ZipBuilder()
+                                .Add({.name = "bad", .data = "data", .crc = 0x12345678})
+                                .Add({.name = "good", .data = "fine"})
+                                .Build()));
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_EQ(ev.bad_crc, std::vector<std::string>{"bad"});
+    EXPECT_EQ(fs::exists(scratch.path() / "out" / "bad"), earlier_files);
+    if (earlier_files) {
+      EXPECT_EQ(scratch.Read("out/bad"), "precious");
+    }
+    EXPECT_EQ(scratch.Read("out/good"), "fine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path() / "out"), {}),
+              earlier_files ? 2 : 1);
+  }
 }
 
 TEST_F(Extraction, LongerThanStatedIsCutAndRejected) {
@@ -348,26 +416,38 @@ TEST_F(Extraction, TestOnlyDecodesEverythingAndWritesNothing) {
 }
 
 #ifndef _WIN32
-// A disk that takes no more bytes (Linux's /dev/full stands in for the file) fails the entry
-// with an error, whether the refused block is written in the middle of the entry or by the
-// last flush: the CRC, taken over the decoded bytes, would pass the truncated file.
-TEST_F(Extraction, AFullDiskFailsTheEntry) {
-  ASSERT_TRUE(fs::exists("/dev/full"));
-  for (size_t size : {100u, 40000u}) {
-    ScratchDir scratch;
-    fs::create_directories(scratch.path() / "out");
-    fs::create_symlink("/dev/full", scratch.path() / "out" / "f.bin");
-    TUnZipper zip;
-    Events ev;
-    Record(zip, ev);
-    zip.DoAll = true;
-    zip.OverwriteMode = Always;
-    zip.SetDestDir(scratch.str() + "/out");
-    zip.SetZipName(
-        WriteArchive(scratch, "t.zip",
+// A disk that takes no more bytes (a file size limit stands in for it) fails the entry with an
+// error, whether the refused block is written in the middle of the entry or by the last flush:
+// the CRC, taken over the decoded bytes, would pass the truncated file. Nothing of the entry
+// stays, and a file it was to replace keeps its contents.
+TEST_F(Extraction, AFullDiskFailsTheEntryAndKeepsTheFileItWouldReplace) {
+  for (bool earlier_file : {false, true}) {
+    for (size_t size : {100u, 40000u}) {
+      SCOPED_TRACE(std::to_string(size) + (earlier_file ? " over an earlier file" : ""));
+      ScratchDir scratch;
+      if (earlier_file) scratch.Write("out/f.bin", "old");
+      TUnZipper zip;
+      Events ev;
+      zip.OverwriteMode = Always;
+      ExtractAll(zip, ev, scratch.str() + "/out",
+                 WriteArchive(
+                     scratch, "t.zip",
                      ZipBuilder().Add({.name = "f.bin", .data = std::string(size, 'f')}).Build()));
-    EXPECT_THROW(zip.UnZip(), EWriteError) << size;
-    EXPECT_TRUE(ev.ended.empty()) << size;
+      {
+        const FileSizeLimit full(50);
+        EXPECT_THROW(zip.UnZip(), EWriteError);
+      }
+      EXPECT_TRUE(ev.ended.empty());
+      std::vector<std::string> left;
+      for (const auto& e : fs::directory_iterator(scratch.path() / "out")) {
+        left.push_back(e.path().filename().string());
+      }
+      EXPECT_EQ(left,
+                earlier_file ? std::vector<std::string>{"f.bin"} : std::vector<std::string>{});
+      if (earlier_file) {
+        EXPECT_EQ(scratch.Read("out/f.bin"), "old");
+      }
+    }
   }
 }
 #endif

@@ -50,10 +50,12 @@ std::string ReadThrough(const std::string& path) {
 
 struct Outcome {
   int result = -1;
-  std::string error;                         // "" when UnZip returned
-  std::map<std::string, std::string> files;  // extracted: path under DestDir -> content
-  std::vector<int> refused;                  // entries skipped as unsafe
+  std::string error;                           // "" when UnZip returned
+  std::map<std::string, std::string> files;    // extracted: path under DestDir -> content
+  std::vector<int> refused;                    // entries skipped as unsafe
+  std::map<std::string, TSkipReason> skipped;  // other entries skipped, by stored path
   int bad_crc = 0;
+  int announced = 0;
 };
 
 // Runs UnZip as the installer does (all entries, directories recreated, files replaced) into
@@ -73,10 +75,15 @@ Outcome Extract(const std::string& bytes) {
     EXPECT_EQ(path.rfind(dest + "\\", 0), 0u) << path;
     out.files[path.substr(dest.size() + 1)] = ReadThrough(path);
   };
-  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string&, int index) {
-    if (reason == srUnsafePath) out.refused.push_back(index);
+  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string& name, int index) {
+    if (reason == srUnsafePath) {
+      out.refused.push_back(index);
+    } else {
+      out.skipped[name] = reason;
+    }
   };
   zip.OnBadCRC = [&](TUnZipper*, uint32_t, uint32_t, int) { ++out.bad_crc; };
+  zip.OnStartUnZipInfo = [&](TUnZipper*, int n, int64_t, bool&) { out.announced = n; };
   zip.OnTotalPercentDone = [](TUnZipper*, int percent) {
     EXPECT_GE(percent, 0);
     EXPECT_LE(percent, 100);
@@ -186,7 +193,41 @@ struct ArchiveCase {
   std::string error;                         // the exception's message, "" for none
   std::map<std::string, std::string> files;  // what is extracted
   int bad_crc = 0;
+  std::map<std::string, TSkipReason> skipped;  // entries reported and not extracted
 };
+
+// Archives as a program writing to a pipe makes them: sizes and CRC only in a data
+// descriptor after each entry's data.
+std::string Streamed(ZipBuilder zip = ZipBuilder()) {
+  return zip.Add({.name = "a.txt", .data = "streamed first", .descriptor = true})
+      .Add({.name = "b.txt", .data = "streamed second", .descriptor = true})
+      .Build();
+}
+
+// The first central record's signature broken: the directory cannot be followed.
+std::string FirstCentralRecordDamaged(std::string bytes) {
+  bytes[bytes.find("PK\x01\x02")] = 'Q';
+  return bytes;
+}
+
+// The same, and the first entry's descriptor gone: its data cannot be delimited.
+std::string FirstDescriptorLost(std::string bytes) {
+  const size_t descriptor = bytes.find("PK\x07\x08");
+  if (descriptor != std::string::npos) bytes.erase(descriptor, 16);
+  return FirstCentralRecordDamaged(bytes);
+}
+
+// Entries that a reader that does not decode them must name, followed by one that it does.
+std::string UndecodedMethods() {
+  ZipBuilder zip;
+  for (int method : {12, 14, 93, 95, 98}) {
+    zip.Add(
+        {.name = std::to_string(method), .data = "data", .method = static_cast<uint16_t>(method)});
+  }
+  // AES: method 99, the encryption flag, and the AES extra field's actual method (deflate).
+  zip.Add({.name = "aes", .data = "data", .method = 99, .flags = 1});
+  return zip.Add({.name = "plain", .data = "decoded"}).Build();
+}
 
 const std::vector<ArchiveCase>& ArchiveCases() {
   static const std::string inner = LocalRecordOf({.name = "inner.txt", .data = "inside"});
@@ -211,13 +252,18 @@ const std::vector<ArchiveCase>& ArchiveCases() {
            .Add({.name = "b.txt", .data = "B", .local_header_offset = 0})
            .Build(),
        "Duplicate Object index"},
-      {"a local header inside another entry's data: each reads its own bytes",
+      {"a local header inside another entry's data: overlapping entries are refused",
        ZipBuilder()
            .Add({.name = "outer.bin", .data = inner})
            .Add({.name = "inner.txt", .data = "inside", .local_header_offset = 30 + 9})
            .Build(),
-       "",
-       {{"outer.bin", inner}, {"inner.txt", "inside"}}},
+       "Entries overlap: \"outer.bin\" runs into \"inner.txt\""},
+      {"an entry whose stated compressed size runs into the next entry",
+       ZipBuilder()
+           .Add({.name = "c1", .data = "hello", .compressed_size = 0x80000000})
+           .Add({.name = "c2", .data = "hello", .compressed_size = 0xFFFFFFFF})
+           .Build(),
+       "Entries overlap: \"c1\" runs into \"c2\""},
       {"65535 entries claimed, two present",
        ZipBuilder()
            .Add({.name = "a.txt", .data = "A"})
@@ -246,28 +292,93 @@ const std::vector<ArchiveCase>& ArchiveCases() {
            .Build(),
        "",
        {{"big1", "hello"}, {"big2", "world"}}},
-      {"an uncompressed size of 2^31 or 2^32 - 1 (negative): nothing fits, rejected",
+      {"uncompressed sizes of 2^31 and 2^32 - 1 are unsigned: room for the data",
        ZipBuilder()
-           .Add({.name = "neg1", .data = "hello", .uncompressed_size = INT32_MIN})
-           .Add({.name = "neg2", .data = "hello", .uncompressed_size = -1})
+           .Add({.name = "u1", .data = "hello", .uncompressed_size = 0x80000000})
+           .Add({.name = "u2", .data = "hello", .uncompressed_size = 0xFFFFFFFF})
            .Build(),
        "",
-       {},
-       2},
+       {{"u1", "hello"}, {"u2", "hello"}}},
       {"a compressed size of 2^31 - 1: the data runs out",
        ZipBuilder().Add({.name = "c.txt", .data = "hello", .compressed_size = 0x7FFFFFFF}).Build(),
        "Premature end of file reached"},
-      {"a compressed size of 2^31 or 2^32 - 1 (negative): nothing read, rejected",
+      {"a ZIP64 compressed size of 2^63 or more: nothing read, rejected",
        ZipBuilder()
-           .Add({.name = "c1", .data = "hello", .compressed_size = 0x80000000})
-           .Add({.name = "c2", .data = "hello", .compressed_size = 0xFFFFFFFF})
+           .Add({.name = "c.txt", .data = "hello", .compressed_size = 0x8000000000000000})
+           .Zip64()
            .Build(),
        "",
        {},
-       2},
+       1},
       {"an end record of a disk set that has no other disk",
        ZipBuilder().Add({.name = "d.txt", .data = "D"}).Claim({.this_disk = 1}).Build(),
        "Cannot open file"},
+      {"ZIP64 records throughout",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "sixty-four"})
+           .Add({.name = "dir/"})
+           .Add({.name = "dir/b.txt", .data = "bits"})
+           .Zip64()
+           .Build(),
+       "",
+       {{"a.txt", "sixty-four"}, {"dir\\b.txt", "bits"}}},
+      {"a ZIP64 local header offset beyond 2^63",
+       ZipBuilder()
+           .Add({.name = "far.txt", .data = "F", .local_header_offset = 0x8000000000000000})
+           .Zip64()
+           .Build(),
+       "Premature end of file reached"},
+      {"a comment of 65535 bytes: the end record lies 65557 bytes before the end",
+       ZipBuilder().Add({.name = "c.txt", .data = "C"}).Comment(std::string(65535, 'c')).Build(),
+       "",
+       {{"c.txt", "C"}}},
+      {"a streamed archive behind 100 bytes, offsets not adjusted: read through its directory",
+       Streamed(std::move(ZipBuilder().Prefix(std::string(100, 'x'), false))),
+       "",
+       {{"a.txt", "streamed first"}, {"b.txt", "streamed second"}}},
+      {"a streamed archive with a damaged directory: each entry found by its descriptor",
+       FirstCentralRecordDamaged(Streamed()),
+       "",
+       {{"a.txt", "streamed first"}, {"b.txt", "streamed second"}}},
+      {"an entry without its descriptor: reported unreadable, the next one found",
+       FirstDescriptorLost(Streamed()),
+       "",
+       {{"b.txt", "streamed second"}},
+       0,
+       {{"a.txt", srUnreadable}}},
+      {"methods and encryption not decoded: named, and the next entry extracted",
+       UndecodedMethods(),
+       "",
+       {{"plain", "decoded"}},
+       0,
+       {{"12", srUnsupportedMethod},
+        {"14", srUnsupportedMethod},
+        {"93", srUnsupportedMethod},
+        {"95", srUnsupportedMethod},
+        {"98", srUnsupportedMethod},
+        {"aes", srUnsupportedEncryption}}},
+      {"data under an empty name or \".\\\": refused",
+       ZipBuilder()
+           .Add({.name = "", .data = "nameless"})
+           .Add({.name = "./", .data = "dot"})
+           .Add({.name = "empty-dir/"})
+           .Add({.name = "after.txt", .data = "A"})
+           .Build(),
+       "",
+       {{"after.txt", "A"}},
+       0,
+       {{"", srNoFileName}, {".\\", srNoFileName}}},
+      {"names the file system refuses: reported, the extraction goes on",
+       ZipBuilder()
+           .Add({.name = "f", .data = "file"})
+           .Add({.name = "f/g", .data = "a file where a folder must be"})
+           .Add({.name = std::string(300, 'n'), .data = "too long a name"})
+           .Add({.name = "h", .data = "after"})
+           .Build(),
+       "",
+       {{"f", "file"}, {"h", "after"}},
+       0,
+       {{"f\\g", srFileOpenError}, {std::string(300, 'n'), srFileOpenError}}},
   };
   return cases;
 }
@@ -280,23 +391,24 @@ TEST(Hostile, ContradictionsAndImpossibleNumbersEndAsStated) {
     EXPECT_EQ(out.error.empty(), c.error.empty()) << out.error;
     EXPECT_EQ(out.files, c.files);
     EXPECT_EQ(out.bad_crc, c.bad_crc);
+    EXPECT_EQ(out.skipped, c.skipped);
+    if (c.error.empty()) {  // each problem lowers the count once
+      EXPECT_EQ(out.result, out.announced - out.bad_crc - static_cast<int>(out.skipped.size()));
+    }
   }
 }
 
-// The list holds 65520 entries at most: it grows in steps of 16 below its limit of 65534.
-TEST(Hostile, MoreEntriesThanTheListHoldsEndWithTheListError) {
+// Directories beyond the 65535 entries an end record counts are ZIP64: read whole, with
+// memory in proportion to the entries.
+TEST(Hostile, MoreEntriesThanAnEndRecordCountsAreRead) {
   ZipBuilder many;
-  for (int i = 0; i < 65521; ++i) many.Add({.name = std::to_string(i)});
+  for (int i = 0; i < 70000; ++i) many.Add({.name = std::to_string(i)});
   ScratchDir dir;
-  {
-    TUnZipper zip;
-    zip.SetZipName(WriteArchive(dir, "many.zip", many.Build()));
-    EXPECT_THROW(zip.OpenZip(), EListError);
-  }
   TUnZipper zip;
-  zip.SetZipName(WriteArchive(dir, "fewer.zip", many.Claim({.total_entries = 65520}).Build()));
+  zip.SetZipName(WriteArchive(dir, "many.zip", many.Zip64().Build()));
   zip.OpenZip();
-  EXPECT_EQ(zip.Count(), 65520);
+  ASSERT_EQ(zip.Count(), 70000);
+  EXPECT_EQ(zip.Filename(69999), "69999");
 }
 
 // The command-line program on every archive above: whatever it reports, nothing appears
@@ -319,6 +431,28 @@ TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
     }
     EXPECT_EQ(NewOutside(before, dir.path(), "dest"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.path().parent_path() / "evil"));
+  }
+}
+
+// An archive that fails in the middle of an entry whose name is already a file in the
+// destination: testing never touches that file, and extracting over it keeps it as it was.
+TEST(Hostile, AnArchiveFailingUnderAnEntryLeavesTheFileOfItsName) {
+  std::string bytes =
+      ZipBuilder().Add({.name = "mine.txt", .data = std::string(40000, 'n')}).Build();
+  bytes.erase(30 + 8 + 1000, 39000);  // the data cut short, the directory after it kept
+  const size_t end = bytes.size() - 22;
+  const uint32_t central = GetU32(reinterpret_cast<const uint8_t*>(bytes.data()) + end + 16);
+  for (int i = 0; i < 4; ++i) bytes[end + 16 + i] = static_cast<char>((central - 39000) >> (8 * i));
+  for (const char* mode : {"-t", "-o"}) {
+    SCOPED_TRACE(mode);
+    ScratchDir dir;
+    dir.Write("dest/mine.txt", "the user's own");
+    const std::string archive = WriteArchive(dir, "cut.zip", bytes);
+    EXPECT_EQ(ExitCode(Quoted(kUnzipper) + " " + mode + " -d " +
+                       Quoted((dir.path() / "dest").string()) + " " + Quoted(archive)),
+              2);
+    EXPECT_EQ(dir.Read("dest/mine.txt"), "the user's own");
+    EXPECT_EQ(Snapshot(dir.path() / "dest"), std::set<std::string>{"mine.txt"});
   }
 }
 

@@ -19,15 +19,17 @@ class KeyList : public TSortedObjectList {
   }
 };
 
-TEST(ObjectList, GrowsBy4Then8Then16) {
+TEST(ObjectList, GrowsBy4Then8Then16ThenAQuarter) {
   TObjectList list;
   for (int i = 0; i < 9; ++i) list.Add(new Key(i));
   EXPECT_EQ(list.Capacity(), 16);
   for (int i = 0; i < 8; ++i) list.Add(new Key(i));
   EXPECT_EQ(list.Capacity(), 32);
   EXPECT_THROW(list.Get(17), EListError);
-  EXPECT_THROW(list.SetCapacity(65535), EListError);
-  EXPECT_NO_THROW(list.SetCapacity(65534));
+  for (int i = 17; i < 81; ++i) list.Add(new Key(i));
+  EXPECT_EQ(list.Capacity(), 100);  // 80, then a quarter more
+  EXPECT_NO_THROW(list.SetCapacity(65535));
+  EXPECT_THROW(list.SetCapacity(TObjectList::kMaxCapacity + 1), EListError);
 }
 
 TEST(ObjectList, Neighbours) {

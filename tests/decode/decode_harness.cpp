@@ -30,7 +30,7 @@ class MemoryInput : public DecodeInput {
 class MemoryOutput : public DecodeOutput {
  public:
   explicit MemoryOutput(Decoded& result) : result_(result) {}
-  void Deliver(const uint8_t* data, uint32_t n, int32_t written) override {
+  void Deliver(const uint8_t* data, uint32_t n, int64_t written) override {
     EXPECT_LE(n, DecodeContext::kBlockSize);
     result_.bytes.insert(result_.bytes.end(), data, data + n);
     result_.blocks.push_back(n);

@@ -123,14 +123,19 @@ DeflateWriter& DeflateWriter::Fixed(const std::vector<Token>& tokens, bool last)
 DeflateWriter& DeflateWriter::Dynamic(const std::vector<Token>& tokens,
                                       const std::vector<uint8_t>& lit,
                                       const std::vector<uint8_t>& dist, bool last) {
+  return DynamicHeader(lit, dist, last).Codes(tokens, lit, dist);
+}
+
+DeflateWriter& DeflateWriter::DynamicHeader(const std::vector<uint8_t>& lit,
+                                            const std::vector<uint8_t>& dist, bool last) {
   std::array<uint8_t, 19> cl{};
   std::fill(cl.begin(), cl.begin() + 16, 4);
   std::vector<std::pair<unsigned, unsigned>> symbols;
+  symbols.reserve(lit.size() + dist.size());
   for (uint8_t len : lit) symbols.emplace_back(len, 0);
   for (uint8_t len : dist) symbols.emplace_back(len, 0);
-  BlockHeader(last, 2).DynamicTables(static_cast<unsigned>(lit.size()),
-                                     static_cast<unsigned>(dist.size()), cl, symbols);
-  return Codes(tokens, lit, dist);
+  return BlockHeader(last, 2).DynamicTables(static_cast<unsigned>(lit.size()),
+                                            static_cast<unsigned>(dist.size()), cl, symbols);
 }
 
 DeflateWriter& DeflateWriter::DynamicTables(
@@ -177,6 +182,38 @@ DeflateWriter& DeflateWriter::Codes(const std::vector<Token>& tokens,
   }
   literal_length(kEndOfBlock);
   return *this;
+}
+
+std::vector<uint8_t> DeflatedZeros(uint64_t size, const std::vector<uint64_t>& marks) {
+  constexpr unsigned kLongestMatch = 285;
+  std::vector<uint8_t> lit(kMaxLiteralLengthCodes, 0);
+  lit[kLongestMatch] = 1;
+  lit[0] = 2;
+  lit[kEndOfBlock] = 3;
+  lit['M'] = 3;
+  const std::vector<uint8_t> dist = {1, 1};
+  const std::vector<uint32_t> codes = CanonicalCodes(lit);
+  DeflateWriter w;
+  w.DynamicHeader(lit, dist, true);
+  const auto literal = [&](unsigned symbol) { w.Code(codes[symbol], lit[symbol]); };
+  const auto zeros = [&](uint64_t n) {
+    if (n == 0) return;
+    literal(0);
+    for (uint64_t m = (n - 1) / kMaxMatch; m > 0; --m) {
+      literal(kLongestMatch);
+      w.Code(0, 1);  // distance 1
+    }
+    for (uint64_t r = (n - 1) % kMaxMatch; r > 0; --r) literal(0);
+  };
+  uint64_t pos = 0;
+  for (uint64_t mark : marks) {
+    zeros(mark - pos);
+    literal('M');
+    pos = mark + 1;
+  }
+  zeros(size - pos);
+  literal(kEndOfBlock);
+  return w.Bytes();
 }
 
 }  // namespace test

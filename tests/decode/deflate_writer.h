@@ -54,6 +54,9 @@ class DeflateWriter {
   // Header with a plain code-length code (symbols 0 to 15, 4 bits each), then the tokens.
   DeflateWriter& Dynamic(const std::vector<Token>& tokens, const std::vector<uint8_t>& lit,
                          const std::vector<uint8_t>& dist, bool last);
+  // The same block's header alone: the codes follow.
+  DeflateWriter& DynamicHeader(const std::vector<uint8_t>& lit, const std::vector<uint8_t>& dist,
+                               bool last);
   // The dynamic header after the block header: HLIT, HDIST, HCLEN, the code-length code
   // (lengths by symbol) and code-length symbols with their extra bits.
   DeflateWriter& DynamicTables(unsigned nl, unsigned nd, const std::array<uint8_t, 19>& cl,
@@ -68,5 +71,10 @@ class DeflateWriter {
   std::vector<uint8_t> bytes_;
   uint64_t count_ = 0;
 };
+
+// A deflate stream that decodes to `size` zero bytes, but for the byte 'M' at each of `marks`
+// (ascending): one dynamic block with a 1-bit code for a match of 258 and a 1-bit distance
+// code, so 4 GiB take about 4 MB.
+std::vector<uint8_t> DeflatedZeros(uint64_t size, const std::vector<uint64_t>& marks = {});
 
 }  // namespace test

@@ -201,6 +201,12 @@ bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool FakeFileSystem::Replace(const std::string& from, const std::string& to) {
+  const Node* target = Find(to);
+  if (target != nullptr && (target->dir || Find(from) == nullptr || !Erase(to))) return false;
+  return Rename(from, to);
+}
+
 bool FakeFileSystem::Copy(const std::string& from, const std::string& to, bool fail_if_exists) {
   const Node* source = Find(from);
   if (source == nullptr || source->dir || (fail_if_exists && Find(to) != nullptr)) return false;

@@ -37,7 +37,7 @@ class MemoryInput : public DecodeInput {
 class CountingOutput : public DecodeOutput {
  public:
   explicit CountingOutput(int32_t stated) : stated_(stated) {}
-  void Deliver(const uint8_t*, uint32_t n, int32_t written) override {
+  void Deliver(const uint8_t*, uint32_t n, int64_t written) override {
     total_ += n;
     if (total_ > static_cast<uint64_t>(std::max(stated_, 0)) ||
         written != static_cast<int64_t>(total_)) {

@@ -108,6 +108,17 @@ bool MemoryFileSystem::MakeDir(const std::string& path) {
   return true;
 }
 
+bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  const auto it = files_.find(Key(from));
+  if (it == files_.end()) return false;
+  auto content = it->second;
+  files_.erase(it);
+  auto& target = files_[Key(to)];
+  if (target) used_ -= target->bytes.size();
+  target = std::move(content);
+  return true;
+}
+
 bool MemoryFileSystem::Erase(const std::string& path) {
   const auto it = files_.find(Key(path));
   if (it == files_.end() || (it->second->attributes & platform::kAttrReadOnly) != 0) return false;

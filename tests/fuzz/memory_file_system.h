@@ -31,6 +31,7 @@ class MemoryFileSystem : public platform::FileSystem {
   bool DirExists(const std::string& path) override;
   bool MakeDir(const std::string& path) override;
   bool Erase(const std::string& path) override;
+  bool Replace(const std::string& from, const std::string& to) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
   bool SetDosDateTime(const std::string& path, uint32_t dos_date_time) override;

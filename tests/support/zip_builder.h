@@ -1,6 +1,6 @@
 // A test-only zip writer for archives that a test must shape exactly: odd headers, data
-// descriptors, encryption, comments, prefixed data. Entries are stored unless raw
-// compressed bytes are given.
+// descriptors, encryption, comments, prefixed data, ZIP64 records. Entries are stored unless
+// raw compressed bytes are given.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,14 @@ struct ZipEntrySpec {
   uint32_t external_attributes = 0x20;
   std::string comment;
   std::optional<uint32_t> crc;               // the stored CRC-32, when not the true one
-  std::optional<int32_t> uncompressed_size;  // the stored size, when not the true one
-  std::optional<uint32_t> compressed_size;   // the stored size, when not the true one
+  std::optional<int64_t> uncompressed_size;  // the stored size, when not the true one
+  std::optional<uint64_t> compressed_size;   // the stored size, when not the true one
+  uint16_t flags = 0;                        // more flag bits than encryption and descriptor
   // Where the local header disagrees with the central one.
   std::optional<std::string> local_name;
   std::optional<uint16_t> local_method;
   // The central record's offset of the local header, when it points elsewhere.
-  std::optional<uint32_t> local_header_offset;
+  std::optional<uint64_t> local_header_offset;
 };
 
 // End record fields that do not tell the truth.
@@ -42,6 +43,9 @@ class ZipBuilder {
   // Bytes in front of the archive; the offsets count from the file's start when `adjust`.
   ZipBuilder& Prefix(std::string bytes, bool adjust);
   ZipBuilder& Claim(EndRecordClaims claims);
+  // ZIP64 throughout: every size, offset and count in its 64-bit field (the classic ones all
+  // ones), a ZIP64 end record and its locator.
+  ZipBuilder& Zip64();
   std::string Build() const;
 
  private:
@@ -49,6 +53,7 @@ class ZipBuilder {
   std::string comment_;
   std::string prefix_;
   bool adjust_ = true;
+  bool zip64_ = false;
   EndRecordClaims claims_;
 };
 

@@ -1,36 +1,24 @@
 #include "tools/unzipper/listing.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "archive/helpers.h"
 #include "tools/unzipper/console_text.h"
+#include "tools/unzipper/method_names.h"
 
 namespace {
-
-std::string MethodName(uint16_t method) {
-  switch (method) {
-    case 0:
-      return "Stored";
-    case 1:
-      return "Shrunk";
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      return "Reduce" + std::to_string(method - 1);
-    case 6:
-      return "Implode";
-    case 8:
-      return "Deflate";
-    default:
-      return "Unk:" + std::to_string(method);
-  }
-}
 
 // Saved space as a percentage of the original size, as zip tools show it.
 int Saving(int64_t size, int64_t compressed) {
   return size <= 0 ? 0 : 100 - Percent64(size, compressed);
+}
+
+// Totals of sizes that a damaged directory may make absurd: they stop at the largest.
+void AddSize(int64_t& total, int64_t size) {
+  total += std::clamp<int64_t>(size, 0, INT64_MAX - total);
 }
 
 }  // namespace
@@ -45,16 +33,16 @@ void PrintListing(TUnZipper& zip, std::ostream& out) {
   for (int i = 0; i < zip.Count(); ++i) {
     const TZipHeaderInfo& e = zip.Entry(i);
     const uint32_t d = e.FileDateTime;
-    const int64_t size = static_cast<uint32_t>(e.UncompressedSize);
-    const int64_t compressed = static_cast<uint32_t>(e.CompressedSize);
+    const int64_t size = e.UncompressedSize;
+    const int64_t compressed = e.CompressedSize;
     std::snprintf(line, sizeof line, "%8lld  %-7s%8lld %3d%% %04u-%02u-%02u %02u:%02u %08x  ",
-                  static_cast<long long>(size), MethodName(e.CompressionMethod).c_str(),
+                  static_cast<long long>(size), ShortMethodName(e.CompressionMethod).c_str(),
                   static_cast<long long>(compressed), Saving(size, compressed),
                   ((d >> 25) & 0x7F) + 1980, (d >> 21) & 0x0F, (d >> 16) & 0x1F, (d >> 11) & 0x1F,
                   (d >> 5) & 0x3F, e.CRC32);
     out << line << ToConsole(zip.FullName(i)) << '\n';
-    total += size;
-    total_compressed += compressed;
+    AddSize(total, size);
+    AddSize(total_compressed, compressed);
   }
   std::snprintf(line, sizeof line,
                 "--------          ------- ----                            -------\n"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "archive/UnZipper.h"
-#include "platform/file_system.h"
 #include "tools/unzipper/console_text.h"
 #include "tools/unzipper/listing.h"
+#include "tools/unzipper/method_names.h"
 #include "tools/unzipper/terminal_prompts.h"
 
 namespace {
@@ -83,16 +83,25 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return !o.archive.empty() && !(o.list && o.test) && !(o.list && !o.patterns.empty());
 }
 
-std::string Describe(TSkipReason reason) {
+std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
   switch (reason) {
     case srBadPassword:
       return "wrong password";
     case srNoOverwrite:
       return "exists, not replaced";
-    case srFileOpenError:
-      return "cannot be created";
     case srUnsafePath:
       return "unsafe path (leaves the destination or names a device), not extracted";
+    case srFileOpenError:
+      return "could not be created (the system refuses the name, or the file in its place)";
+    case srNoFileName:
+      return "data without a file name, not extracted";
+    case srUnreadable:
+      return "unreadable: the sizes of its data are not known";
+    case srUnsupportedMethod:
+      return "unsupported method: " + MethodName(entry.CompressionMethod);
+    case srUnsupportedEncryption:
+      return entry.CompressionMethod == kAesMethod ? "AES encryption is not supported"
+                                                   : "strong encryption is not supported";
   }
   return "skipped";
 }
@@ -116,17 +125,13 @@ int Run(const Options& o) {
 
   const bool progress = isatty(STDERR_FILENO) != 0;
   int selected = 0;
-  std::string writing;  // the file being written, removed when the archive fails under it
   zip.OnStartUnZipInfo = [&](TUnZipper*, int files, int64_t, bool&) { selected = files; };
-  zip.OnStartUnZip = [&](TUnZipper* z, int index, const std::string& path, bool&) {
-    if (!z->Filename(index).empty()) writing = path;
-  };
   zip.OnEndUnZip = [&](TUnZipper* z, int index, const std::string&) {
-    writing.clear();
     if (o.test) std::cout << "    OK  " << ToConsole(z->FullName(index)) << '\n';
   };
-  zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string& name, int) {
-    std::cerr << (progress ? "\r" : "") << ToConsole(name) << ": " << Describe(reason) << '\n';
+  zip.OnSkippingFile = [&](TUnZipper* z, TSkipReason reason, const std::string& name, int index) {
+    std::cerr << (progress ? "\r" : "") << ToConsole(name) << ": "
+              << Describe(reason, z->Entry(index)) << '\n';
   };
   zip.OnBadCRC = [&](TUnZipper* z, uint32_t calc, uint32_t stored, int index) {
     char crcs[64];
@@ -139,23 +144,19 @@ int Run(const Options& o) {
       std::cerr << '\r' << percent << "% " << std::flush;
     };
   }
-  try {
-    const int good = zip.UnZip();
-    if (!o.patterns.empty() && selected == 0) {
-      std::cerr << "unzipper: no entry matches the given patterns\n";
-      return kExitProblems;
-    }
-    if (progress) std::cerr << "\r     \r";
-    if (good < selected) {
-      std::cerr << selected - good << " of " << selected << " entries had problems\n";
-      return kExitProblems;
-    }
-    if (o.test) std::cout << "No errors detected in " << ToConsole(o.archive) << '\n';
-    return kExitOk;
-  } catch (...) {
-    if (!writing.empty()) platform::Files().Erase(writing);
-    throw;
+  // An entry that the archive fails in the middle of leaves no file: the reader removes it.
+  const int good = zip.UnZip();
+  if (!o.patterns.empty() && selected == 0) {
+    std::cerr << "unzipper: no entry matches the given patterns\n";
+    return kExitProblems;
   }
+  if (progress) std::cerr << "\r     \r";
+  if (good < selected) {
+    std::cerr << selected - good << " of " << selected << " entries had problems\n";
+    return kExitProblems;
+  }
+  if (o.test) std::cout << "No errors detected in " << ToConsole(o.archive) << '\n';
+  return kExitOk;
 }
 
 }  // namespace
