@@ -315,12 +315,12 @@ TEST_F(Extraction, OverwritePolicy) {
   EXPECT_EQ(dir_.Read("out/f.txt"), "old");
 }
 
-// The choosers, notices and message pumping go to the caller's prompts; without any, every
-// choice is cancelled.
+// The choosers and message pumping go to the caller's prompts (an entry in a method not
+// decoded is an event, not a notice); without any, every choice is cancelled.
 TEST_F(Extraction, QuestionsAndNoticesGoToTheCallersPrompts) {
   const std::string archive =
       Archive(ZipBuilder()
-                  .Add({.name = "odd.bin", .data = "x", .method = 9})
+                  .Add({.name = "odd.bin", .data = "x", .method = 12})
                   .Add({.name = "d.txt",
                         .data = "hello",
                         .method = 8,
@@ -344,8 +344,7 @@ TEST_F(Extraction, QuestionsAndNoticesGoToTheCallersPrompts) {
     EXPECT_EQ(zip.UnZip(), 1);
     EXPECT_EQ(prompts.asked,
               (std::vector<std::string>{"archive|Open a Zip File|" + dir_.str() + "\\",
-                                        "destination|" + dir_.str(),
-                                        "alert|Zip Error|Unknown Compression Method"}));
+                                        "destination|" + dir_.str()}));
     EXPECT_EQ(prompts.pumped > 0, pump);
   }
 
