@@ -12,5 +12,5 @@ bool RefusedStoredPath(std::string_view path) {
   if (separator_at(0) && separator_at(1)) return true;
   std::string_view below = path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
   below.remove_prefix(std::min(below.find_first_not_of(kSeparators), below.size()));
-  return !below.empty() && !platform::IsSafeRelativePath(below);
+  return !below.empty() && !platform::IsSafeRelativePath(below, platform::kThisSystemDevices);
 }

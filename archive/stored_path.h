@@ -8,5 +8,5 @@
 // True when the stored path (Directory + Filename, "\" separated, ANSI) must not be extracted:
 // it begins with two separators (a share, a device namespace), or what remains once a leading
 // drive and separators are dropped (the destination takes their place) is not empty and not a
-// safe relative path (platform/path_safety.h).
+// safe relative path on this system (platform/path_safety.h).
 bool RefusedStoredPath(std::string_view stored_path);

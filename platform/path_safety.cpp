@@ -62,11 +62,14 @@ std::string_view DriveAbsolute(std::string_view root) {
 
 }  // namespace
 
-bool IsSafeRelativePath(std::string_view relative) {
+bool IsSafeRelativePath(std::string_view relative, DeviceNames devices) {
   if (relative.empty() || relative.find('\0') != std::string_view::npos) return false;
   if (relative.find(':') != std::string_view::npos) return false;
   if (!relative.empty() && kSeparators.find(relative.front()) != std::string_view::npos) {
     return false;
+  }
+  if (devices == DeviceNames::Ordinary) {
+    return EveryComponent(relative, [](std::string_view c) { return !ClimbsOut(c); });
   }
   return EveryComponent(relative, IsSafeComponent);
 }

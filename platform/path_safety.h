@@ -3,11 +3,21 @@
 // every platform: these names are made for Windows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// Device names (CON, NUL.txt, COM1 ...) are refused where writing there talks to the device:
+// on Windows. Elsewhere "aux.c" and "con.h" are ordinary files.
+enum class DeviceNames : uint8_t { Refused, Ordinary };
+#ifdef _WIN32
+inline constexpr DeviceNames kThisSystemDevices = DeviceNames::Refused;
+#else
+inline constexpr DeviceNames kThisSystemDevices = DeviceNames::Ordinary;
+#endif
 
 // A relative path ("\" or "/" separated, ANSI) about to be joined under a root: true when it
 // names something below the root. Refused:
@@ -15,11 +25,11 @@ namespace platform {
 //    namespaces) and any ":" (a drive, or a stream as in "a.txt:s");
 //  - a component that Windows reads as ".." once it drops trailing dots and spaces ("..",
 //    "... ", ". ."): it climbs out;
-//  - a device name as any component, with or without an extension (CON, NUL.txt, COM1,
-//    CONIN$ ...): writing there talks to the device, not to a file;
+//  - unless `devices` says they are ordinary, a device name as any component, with or
+//    without an extension (CON, NUL.txt, COM1, CONIN$ ...);
 //  - a NUL byte: the system would cut the path there;
 //  - "": it names the root itself.
-bool IsSafeRelativePath(std::string_view relative);
+bool IsSafeRelativePath(std::string_view relative, DeviceNames devices = DeviceNames::Refused);
 
 // A name that is one plain component: not empty, not "." or "..", without a character
 // Windows forbids in names (control characters and <>:"/\|?*), not ending in a dot or a

@@ -99,6 +99,16 @@ Outcome Extract(const std::string& bytes) {
   return out;
 }
 
+// Where a device name lands: refused on Windows, an ordinary name elsewhere.
+std::string OrdinaryOffWindows(const std::string& lands) {
+#ifdef _WIN32
+  static_cast<void>(lands);
+  return "";
+#else
+  return lands;
+#endif
+}
+
 // Stored names and where each lands under DestDir; "" for a refusal.
 struct NameCase {
   std::string stored;
@@ -124,15 +134,16 @@ const std::vector<NameCase>& NameCases() {
       {"//server/share/evil", ""},
       {"\\\\?\\C:\\evil", ""},
       {"\\\\.\\PhysicalDrive0", ""},
-      // Devices, as file or directory, with extension, trailing dots or spaces, any case.
-      {"CON", ""},
-      {"nul.txt", ""},
-      {"COM1", ""},
-      {"lpt9.log", ""},
-      {"AUX .txt", ""},
-      {"PRN.", ""},
-      {"a/Con/f", ""},
-      {"CONIN$", ""},
+      // Devices, as file or directory, with extension, trailing dots or spaces, any case: on
+      // Windows only; elsewhere they are ordinary names.
+      {"CON", OrdinaryOffWindows("CON")},
+      {"nul.txt", OrdinaryOffWindows("nul.txt")},
+      {"COM1", OrdinaryOffWindows("COM1")},
+      {"lpt9.log", OrdinaryOffWindows("lpt9.log")},
+      {"AUX .txt", OrdinaryOffWindows("AUX .txt")},
+      {"PRN.", OrdinaryOffWindows("PRN.")},
+      {"a/Con/f", OrdinaryOffWindows("a\\Con\\f")},
+      {"CONIN$", OrdinaryOffWindows("CONIN$")},
       // Streams and drives in the middle, and a NUL that would cut the path short.
       {"file.txt:stream", ""},
       {"a/C:/evil", ""},

@@ -131,4 +131,16 @@ TEST(PathSafety, EveryCaseGetsItsVerdict) {
   }
 }
 
+// Where device names are ordinary files, only they change: every other refusal stands.
+TEST(PathSafety, OrdinaryDeviceNamesChangeNothingElse) {
+  using platform::DeviceNames;
+  for (const char* path : {"aux.c", "a/Con/f", "NUL.txt", "CONIN$"}) {
+    EXPECT_TRUE(platform::IsSafeRelativePath(path, DeviceNames::Ordinary)) << path;
+    EXPECT_FALSE(platform::IsSafeRelativePath(path, DeviceNames::Refused)) << path;
+  }
+  for (const char* path : {"..\\aux.c", "con\\. .\\x", "a:aux", "\\nul", ""}) {
+    EXPECT_FALSE(platform::IsSafeRelativePath(path, DeviceNames::Ordinary)) << path;
+  }
+}
+
 }  // namespace
