@@ -1,12 +1,13 @@
 // Entries beyond 32-bit sizes, from short generated deflate streams of zeros: sizes of 2 to
 // 4 GiB in an ordinary archive are unsigned, and a ZIP64 archive holds an entry of more
-// than 4 GiB.
+// than 4 GiB. And ZIP64 archives as other tools make them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,43 @@ TEST(LargeEntries, AnEntryOfTwoToFourGiBIsTestedGood) {
   EXPECT_EQ(bad_crc, 0);
   EXPECT_EQ(announced, static_cast<int64_t>(kSize));
 }
+
+#ifndef _WIN32
+// ZIP64 as other tools write it, made here when they are installed: Info-ZIP zip forced to
+// ZIP64 (end record, locator, extra fields), and 7-Zip reading from a pipe (a ZIP64 extra
+// field in the local header).
+TEST(LargeEntries, Zip64ArchivesOfOtherToolsExtract) {
+  ScratchDir dir;
+  dir.Write("docs/a.txt", "hello zip64\n");
+  dir.Write("docs/sub/b.txt", std::string(600, 's'));
+  struct Maker {
+    const char* tool;
+    std::string command;
+    std::map<std::string, std::string> files;
+  };
+  const Maker makers[] = {
+      {"zip",
+       "cd '" + dir.str() + "' && zip -q -fz -r z.zip docs",
+       {{"docs/a.txt", "hello zip64\n"}, {"docs/sub/b.txt", std::string(600, 's')}}},
+      {"7z",
+       "cd '" + dir.str() + "' && printf 'piped in' | 7z a -tzip -sipiped.txt z.zip",
+       {{"piped.txt", "piped in"}}},
+  };
+  for (const Maker& m : makers) {
+    SCOPED_TRACE(m.tool);
+    if (std::system(("command -v " + std::string(m.tool) + " >/dev/null").c_str()) != 0) {
+      continue;  // the tool is not installed
+    }
+    fs::remove(dir.path() / "z.zip");
+    fs::remove_all(dir.path() / "out");
+    ASSERT_EQ(std::system((m.command + " >/dev/null 2>&1").c_str()), 0);
+    const std::string command = std::string("'") + RIROVERO_UNZIPPER + "' -d '" + dir.str() +
+                                "/out' '" + dir.str() + "/z.zip' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    for (const auto& [name, content] : m.files) EXPECT_EQ(dir.Read("out/" + name), content);
+  }
+}
+#endif
 
 #if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
 TEST(LargeEntries, DISABLED_Zip64EntryOfMoreThanFourGiBExtracts) {}

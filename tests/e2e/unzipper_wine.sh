@@ -3,7 +3,7 @@
 # every stored, shrunk, reduced and imploded entry, plain and encrypted, extracts to its
 # SHA-256; a wrong password leaves no file (also one that passes the header check and feeds
 # the decoder garbage); an archive that cannot be read gives exit 2; no stored name writes
-# outside -d.
+# outside -d; a ZIP64 archive made by zip extracts.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -120,6 +120,20 @@ checked=$((checked + 1))
 for escaped in "$prefix/drive_c/evil.txt" "$prefix/drive_c/windows/evil.txt" /abs/path.txt; do
   [[ ! -e $escaped ]] || fail "n-zip-slip-names.zip: wrote $escaped"
 done
+
+# ZIP64 as Info-ZIP zip writes it when forced: every entry extracts.
+if command -v zip >/dev/null; then
+  mkdir -p "$work/z64/docs/sub" "$work/z64/out"
+  printf 'hello zip64\n' >"$work/z64/docs/a.txt"
+  head -c 600 /dev/zero | tr '\0' s >"$work/z64/docs/sub/b.txt"
+  (cd "$work/z64" && zip -q -fz -r z.zip docs)
+  unzipper -d "$(winpath "$work/z64/out")" "$(winpath "$work/z64/z.zip")"
+  checked=$((checked + 1))
+  ((rc == 0)) || fail "ZIP64 archive: exit $rc, expected 0"
+  for name in docs/a.txt docs/sub/b.txt; do
+    cmp -s "$work/z64/$name" "$work/z64/out/$name" || fail "ZIP64 archive: $name differs"
+  done
+fi
 
 echo "unzipper_wine: $checked checks in $run runs, $failures failed"
 ((failures == 0))
