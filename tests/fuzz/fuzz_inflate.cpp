@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t crc[2] = {};
-  int32_t written[2] = {};
+  int64_t written[2] = {};
   int run = 0;
   for (InflateLoop loop : {InflateLoop::Fast, InflateLoop::Careful}) {
     fuzz::RunDecoder(data, size, [&](DecodeContext& ctx, uint8_t, int32_t) {
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++run;
   }
   if (crc[0] != crc[1] || written[0] != written[1]) {
-    std::fprintf(stderr, "fast loop wrote %d bytes, careful loop %d\n", written[0], written[1]);
+    std::fprintf(stderr, "fast loop wrote %lld bytes, careful loop %lld\n",
+                 static_cast<long long>(written[0]), static_cast<long long>(written[1]));
     std::abort();
   }
   return 0;
