@@ -15,7 +15,7 @@
 namespace {
 
 struct Outcome {
-  std::string kind;  // ok, bad-crc, bad-password, skipped
+  std::string kind;  // ok, bad-crc, bad-password, unsupported, skipped
   std::string path;
 };
 
@@ -42,7 +42,11 @@ ExtractionRun Extract(const std::string& archive, const std::string& password,
     run.outcomes[z->FullName(i)] = {"bad-crc", ""};
   };
   zip.OnSkippingFile = [&](TUnZipper*, TSkipReason reason, const std::string& name, int) {
-    run.outcomes[name] = {reason == srBadPassword ? "bad-password" : "skipped", ""};
+    const bool unsupported = reason == srUnsupportedMethod || reason == srUnsupportedEncryption;
+    run.outcomes[name] = {reason == srBadPassword ? "bad-password"
+                          : unsupported           ? "unsupported"
+                                                  : "skipped",
+                          ""};
   };
   try {
     run.result = zip.UnZip();
@@ -90,9 +94,10 @@ TEST(FixtureArchives, EveryRowGivesItsOutcome) {
       if (row.expected == "ok") {
         ASSERT_EQ(kind, "ok") << run.error;
         EXPECT_EQ(Sha256Hex(FileContent(found->second.path)), row.sha256);
-      } else if (row.expected == "bad-crc" || row.expected == "error:bad-deflate-data" ||
-                 row.expected == "error:unknown-method") {
+      } else if (row.expected == "bad-crc" || row.expected == "error:bad-deflate-data") {
         EXPECT_EQ(kind, "bad-crc");
+      } else if (row.expected == "error:unknown-method") {
+        EXPECT_EQ(kind, "unsupported");
       } else if (row.expected == "bad-password") {
         EXPECT_EQ(kind, "bad-password");
       } else if (row.expected == "error:not-a-zip" ||
