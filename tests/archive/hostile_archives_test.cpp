@@ -459,8 +459,9 @@ TEST(Hostile, AnArchiveFailingUnderAnEntryLeavesTheFileOfItsName) {
     ScratchDir dir;
     dir.Write("dest/mine.txt", "the user's own");
     const std::string archive = WriteArchive(dir, "cut.zip", bytes);
-    EXPECT_EQ(ExitCode(Quoted(kUnzipper) + " " + mode + " -d " +
-                       Quoted((dir.path() / "dest").string()) + " " + Quoted(archive)),
+    EXPECT_EQ(RunUnzipper(std::string(mode) + " -d " + Quoted((dir.path() / "dest").string()) +
+                          " " + Quoted(archive))
+                  .code,
               2);
     EXPECT_EQ(dir.Read("dest/mine.txt"), "the user's own");
     EXPECT_EQ(Snapshot(dir.path() / "dest"), std::set<std::string>{"mine.txt"});

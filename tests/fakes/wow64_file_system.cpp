@@ -58,6 +58,9 @@ bool Wow64FileSystem::Erase(const std::string& path) {
 bool Wow64FileSystem::Rename(const std::string& from, const std::string& to) {
   return disk_.Rename(Redirect(from), Redirect(to));
 }
+bool Wow64FileSystem::Replace(const std::string& from, const std::string& to) {
+  return disk_.Replace(Redirect(from), Redirect(to));
+}
 bool Wow64FileSystem::Copy(const std::string& from, const std::string& to, bool fail_if_exists) {
   return disk_.Copy(Redirect(from), Redirect(to), fail_if_exists);
 }

@@ -25,6 +25,7 @@ class Wow64FileSystem : public platform::FileSystem {
   bool RemoveDir(const std::string& path) override;
   bool Erase(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool Replace(const std::string& from, const std::string& to) override;
   bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
