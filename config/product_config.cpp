@@ -100,6 +100,7 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
 void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {
   c.ProductVersion = "1.1";
   c.ProductName = "RI rov ERO";
+  c.Publisher = pick.Utf8("Авторы задачника RI rov ERO", "The RI rov ERO authors");
   c.ProductNoun = pick.Utf8("задачник", "system");
   c.ProductNounGenitive = pick.Utf8("задачника", "system");
   c.UninstallLogName = "rirovero1_0.log";
@@ -162,7 +163,8 @@ void SetProductTables(ProductConfig& c, const Bilingual& pick) {
   c.LogDirCount = 0;
 
   const std::string group = c.ProgramsMenuDir + c.StartMenuGroup;
-  const std::string uninstaller = c.SystemDir + "\\rmvlogex.exe";
+  c.UninstallerPath = c.SystemDir + "\\rmvlogex.exe";
+  const std::string& uninstaller = c.UninstallerPath;
   const std::string log_arg = "\"%InstallDir%\\UNINST\\" + c.UninstallLogName + "\"";
   c.Links = {
       {"%InstallDir%\\RIrovERO\\RIrovERO.chm", "", "%InstallDir%", group, "RI rov ERO Info"},

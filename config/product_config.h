@@ -39,7 +39,9 @@ struct ProductConfig {
 
   // Identity.
   std::string ProductName, ProductVersion, ProductNoun, ProductNounGenitive;
-  std::string StartMenuGroup, UninstallLogName, InstallCaption;
+  std::string StartMenuGroup, UninstallLogName, InstallCaption, Publisher;
+  // The companion uninstaller in the system directory.
+  std::string UninstallerPath;
   // The payload's password: a build setting, never a literal in the code.
   std::string ArchivePassword;
 

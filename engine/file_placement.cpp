@@ -34,7 +34,9 @@ void InstallRun::OnEntryExtracted(int file_index) {
 
 void InstallRun::OnEntryDropped(int file_index) {
   const std::string entry = unzipper_.FullName(file_index);
-  if (!IsExcludedDir(DirectoryOf(entry))) AddQuoted(problems_.files_not_created, TargetOf(entry));
+  if (IsExcludedDir(DirectoryOf(entry))) return;
+  AddQuoted(problems_.files_not_created, TargetOf(entry));
+  view_.Record(InstallEvent::FileRefused, TargetOf(entry));
 }
 
 bool InstallRun::IsExcludedDir(const std::string& dir) const {
@@ -74,6 +76,7 @@ void InstallRun::PlaceFile(const std::string& entry) {
   if (IsExcludedDir(DirectoryOf(entry))) return;
   if (!platform::IsSafeRelativePath(entry)) {
     AddQuoted(problems_.files_not_created, entry);
+    view_.Record(InstallEvent::FileRefused, entry);
     return;
   }
   platform::FileSystem& fs = platform::Files();
@@ -83,7 +86,10 @@ void InstallRun::PlaceFile(const std::string& entry) {
     // Other system files are replaced only by a strictly newer copy.
     const auto existing = fs.DosDateTime(target);
     const auto incoming = fs.DosDateTime(staged);
-    if (!existing || !incoming || *incoming <= *existing) return;
+    if (!existing || !incoming || *incoming <= *existing) {
+      view_.Record(InstallEvent::FileLeftAsIs, target);
+      return;
+    }
   }
   // The journal notes every directory made, so that the abort path removes it again.
   journal_.ForceDirectories(DirectoryOf(target));
@@ -98,14 +104,19 @@ void InstallRun::PlaceInto(const std::string& entry, const std::string& staged,
   if (!replaceable && exists) {
     // A protected file that exists stays as it is.
     fs.Erase(staged);
+    view_.Record(InstallEvent::FileLeftAsIs, target);
   } else {
     const bool cleared = !exists || MoveAsideOrAsk(target);
     if (cleared && fs.Rename(staged, target)) {
       journal_.FileCreated(target);
+      if (exists) view_.Record(InstallEvent::FileKeptAside, target);
+      view_.Record(InstallEvent::FilePlaced, target);
     } else {
       // The old file stays where it was.
       if (exists && cleared) journal_.PutBackLast();
       AddQuoted(replaceable ? problems_.files_not_updated : problems_.files_not_created, target);
+      view_.Record(replaceable ? InstallEvent::FileNotUpdated : InstallEvent::FileNotCreated,
+                   target);
       fs.Erase(staged);
       return;
     }

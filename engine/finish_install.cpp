@@ -2,9 +2,12 @@
 // and the follow-up program.
 #include "engine/finish_install.h"
 
+#include <algorithm>
+
 #include "engine/file_associations.h"
 #include "engine/install_run.h"
 #include "engine/install_view.h"
+#include "engine/program_list_entry.h"
 #include "engine/tree_removal.h"
 #include "engine/uninstall_log.h"
 #include "platform/file_system.h"
@@ -41,8 +44,15 @@ void InstallRun::FinishInstall() {
     RegisterFileExt(e.Ext, e.ProgDir, e.ProgName, e.TypeName, e.IconIndex);
   }
   CreateShortcuts();
+  const uint64_t placed = PlacedBytes();
   WriteUninstallLog(c.InstallDir + "\\UNINST\\" + c.UninstallLogName, log_lines_, journal_);
   log_lines_.clear();
+  // The list of installed programs offers the removal only once the log is there. Like the
+  // associations, the entry is not part of the product: a registry that refuses it is noted
+  // in the run's log and nowhere else.
+  view_.Record(WriteProgramListEntry(c, placed) ? InstallEvent::ProgramListed
+                                                : InstallEvent::ProgramNotListed,
+               std::string("HKLM\\") + kProgramListKey);
 
   finished_ = true;
   // Only now: until the log is written the abort path may need the files kept there.
@@ -56,6 +66,14 @@ void InstallRun::FinishInstall() {
     RunProgram(platform::LocateAcrossWow64(c.SetupRunFile).own_path, c.SetupRunParams,
                platform::LocateAcrossWow64(c.SetupRunDir).shell_path, 0);
   }
+}
+
+uint64_t InstallRun::PlacedBytes() const {
+  uint64_t total = 0;
+  for (size_t i = 1; i < log_lines_.size(); ++i) {
+    total += static_cast<uint64_t>(std::max<int64_t>(platform::Files().FileSize(log_lines_[i]).value_or(0), 0));
+  }
+  return total;
 }
 
 std::string InstallRun::ComposeReport() const {

@@ -84,6 +84,8 @@ class InstallRun {
   bool MoveAsideOrAsk(const std::string& target);
 
   void FinishInstall();
+  // The size of the files and shortcuts the uninstall log's lines name.
+  uint64_t PlacedBytes() const;
   void CreateShortcuts();
   void CreateLink(const TLink& link);
   void AdvanceProgress(int steps);

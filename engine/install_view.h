@@ -6,6 +6,21 @@
 
 #include "archive/reader_prompts.h"
 
+// What became of one item of the run, for a log of it.
+enum class InstallEvent {
+  FilePlaced,
+  FileKeptAside,  // an existing file moved aside to be replaced; it goes back on removal
+  FileLeftAsIs,   // a protected file, or a system file the payload's copy is not newer than
+  FileRefused,    // an entry the reader dropped or whose name is unsafe
+  FileNotUpdated,
+  FileNotCreated,
+  ShortcutCreated,
+  ShortcutNotCreated,
+  GroupNotCreated,
+  ProgramListed,     // the entry in the system's list of installed programs (its key)
+  ProgramNotListed,  // that entry could not be written
+};
+
 class InstallView {
  public:
   virtual ~InstallView() = default;
@@ -26,6 +41,9 @@ class InstallView {
   virtual void ShowError(const std::string& text) = 0;
   // The completion report.
   virtual void ShowReport(const std::string& text) = 0;
+  // One item's outcome (a path, or the key of the list entry); a view without a log
+  // ignores it.
+  virtual void Record(InstallEvent /*event*/, const std::string& /*subject*/) {}
   // Where the zip reader's own questions and notices go (its busy cursor, message pumping).
   virtual ReaderPrompts& Prompts() = 0;
 };

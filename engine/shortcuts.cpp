@@ -48,6 +48,7 @@ void InstallRun::CreateShortcuts() {
                       (platform::Files().DirExists(group) || journal_.MakeDir(group));
     if (!made) {
       problems_.group_error = platform::Format(c.MsgGroupFailed + "\r\n", {GroupName()});
+      view_.Record(InstallEvent::GroupNotCreated, group);
     }
   }
   for (const TLink& link : c.Links) {
@@ -83,8 +84,10 @@ void InstallRun::CreateLink(const TLink& link) {
                      platform::LocateAcrossWow64(link.WorkDir).shell_path, link_file)) {
     journal_.FileCreated(link_file);
     log_lines_.push_back(link_file);
+    view_.Record(InstallEvent::ShortcutCreated, link_file);
     return;
   }
   if (kept) journal_.PutBackLast();
   problems_.shortcuts_not_created += "\"" + link.LinkDir + "\\" + link.LinkName + "\", ";
+  view_.Record(InstallEvent::ShortcutNotCreated, link_file);
 }

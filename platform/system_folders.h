@@ -11,6 +11,9 @@ namespace platform {
 // CSIDL values of the shell folders the installer uses.
 constexpr int kCsidlPrograms = 2;
 constexpr int kCsidlDesktopDirectory = 16;
+// The same folders for every account of the machine.
+constexpr int kCsidlCommonPrograms = 0x17;
+constexpr int kCsidlCommonDesktopDirectory = 0x19;
 
 class SystemFolders {
  public:
@@ -31,6 +34,10 @@ class SystemFolders {
   // Under WoW64: the name through which this program reaches the native system directory
   // (Sysnative in the Windows directory); empty otherwise.
   virtual std::string NativeSystemDirectoryAlias() = 0;
+
+  // Whether this program runs with an administrator's rights (elevated where the system has
+  // user account control): it may then put shortcuts where every account sees them.
+  virtual bool RunsElevated() = 0;
 };
 
 SystemFolders& Folders();

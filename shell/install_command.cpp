@@ -67,11 +67,18 @@ void MainWindow::OnInstallClick(ui::TObject*) {
   }
   if (!CheckOldComponents()) return;
 
-  if (c.EnvironmentCount > 0 && c.OptSelectDialog && environment_window_->ShowModal() != ui::mrOk) {
+  if (c.EnvironmentCount > 0 && c.OptSelectDialog && unattended_view_ == nullptr &&
+      environment_window_->ShowModal() != ui::mrOk) {
     return;
   }
 
   ShowInstallWindow({install_dir, ExcludedDirs()});
+}
+
+void MainWindow::InstallUnattended(InstallView& view) {
+  unattended_view_ = &view;
+  OnInstallClick(install_button_);
+  unattended_view_ = nullptr;
 }
 
 bool MainWindow::CanWriteDir(const std::string& dir) {
@@ -121,8 +128,13 @@ std::vector<std::string> MainWindow::ExcludedDirs() const {
 }
 
 void MainWindow::ShowInstallWindow(InstallChoice choice) {
+  if (unattended_view_ != nullptr) {
+    InstallRun run(config_, std::move(choice), ui::Application().ExeName(), *unattended_view_);
+    unattended_outcome_ = run.Execute();
+    return;
+  }
   InstallWindow& window = *install_window_;
-  window.Prepare(config_, std::move(choice));
+  window.Prepare(config_, std::move(choice), run_log_);
   window.SetBounds(Left(), Top() + Height(), Width(), window.Height());
   window.progress_bar_->SetBounds(5, window.progress_bar_->Top(), window.Width() - 10,
                                   window.progress_bar_->Height());

@@ -1,5 +1,6 @@
 #include "shell/install_window.h"
 
+#include "engine/run_log.h"
 #include "ui/dialogs.h"
 
 InstallWindow::InstallWindow() {
@@ -22,7 +23,8 @@ InstallWindow::InstallWindow() {
   OnCloseQuery.Bind(this, &InstallWindow::OnFormCloseQuery);
 }
 
-void InstallWindow::Prepare(const ProductConfig& config, InstallChoice choice) {
+void InstallWindow::Prepare(const ProductConfig& config, InstallChoice choice, RunLog* log) {
+  log_ = log;
   run_ = std::make_unique<InstallRun>(config, std::move(choice), ui::Application().ExeName(),
                                       static_cast<InstallView&>(*this));
 }
@@ -65,9 +67,15 @@ void InstallWindow::CloseProgress() {
 }
 
 void InstallWindow::ShowError(const std::string& text) {
+  if (log_ != nullptr) log_->Line("error: " + text);
   ui::Dialogs().ShowMessage({"", text, ui::DialogKind::Error, ui::mbOK});
 }
 
 void InstallWindow::ShowReport(const std::string& text) {
+  if (log_ != nullptr) log_->Line("report: " + text);
   ui::Dialogs().ShowMessage({"", text, ui::DialogKind::Information, ui::mbOK});
+}
+
+void InstallWindow::Record(InstallEvent event, const std::string& subject) {
+  if (log_ != nullptr) log_->Record(event, subject);
 }

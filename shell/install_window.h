@@ -12,6 +12,8 @@
 #include "shell/reader_dialogs.h"
 #include "ui/forms.h"
 
+class RunLog;
+
 class InstallWindow : public ui::TForm, private InstallView {
  public:
   InstallWindow();
@@ -20,8 +22,9 @@ class InstallWindow : public ui::TForm, private InstallView {
   ui::TLabel* status_label_;
   ui::TProgressBar* progress_bar_;
 
-  // The run that the next activation executes.
-  void Prepare(const ProductConfig& config, InstallChoice choice);
+  // The run that the next activation executes; `log` (not owned, may be null) gets what
+  // became of each item, the error and the report.
+  void Prepare(const ProductConfig& config, InstallChoice choice, RunLog* log = nullptr);
   // The prepared run; null before Prepare.
   const InstallRun* Run() const { return run_.get(); }
   // How the run ended; NotInstalled while none has.
@@ -39,10 +42,12 @@ class InstallWindow : public ui::TForm, private InstallView {
   void CloseProgress() override;
   void ShowError(const std::string& text) override;
   void ShowReport(const std::string& text) override;
+  void Record(InstallEvent event, const std::string& subject) override;
   ReaderPrompts& Prompts() override { return reader_dialogs_; }
 
   ReaderDialogs reader_dialogs_;
   std::unique_ptr<InstallRun> run_;
+  RunLog* log_ = nullptr;
   bool run_started_ = false;
   InstallOutcome outcome_ = InstallOutcome::NotInstalled;
 };

@@ -22,7 +22,8 @@ ui::TButton* MakeButton(ui::TForm* form, int left, int top, int width, int heigh
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(LaunchOptions options, RunLog* log)
+    : options_(std::move(options)), run_log_(log) {
   SetBorderStyle(ui::TBorderStyle::bsSingle);
   SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
   SetPosition(ui::TPosition::poDesktopCenter);
@@ -117,5 +118,6 @@ void MainWindow::OnFormCloseQuery(ui::TObject*, bool& can_close) {
 }
 
 InstallOutcome MainWindow::Outcome() const {
+  if (unattended_outcome_) return *unattended_outcome_;
   return install_window_ != nullptr ? install_window_->Outcome() : InstallOutcome::NotInstalled;
 }

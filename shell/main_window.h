@@ -3,21 +3,27 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/product_config.h"
 #include "engine/install_outcome.h"
+#include "shell/launch_options.h"
 #include "ui/forms.h"
 
 struct InstallChoice;
+class InstallView;
+class RunLog;
 class TextViewer;
 class InstallWindow;
 class EnvironmentWindow;
 
 class MainWindow : public ui::TForm {
  public:
-  MainWindow();
+  // The command line's switches win over the options file; `log` (not owned) gets the
+  // settled options and, through the install window, the run.
+  explicit MainWindow(LaunchOptions options = {}, RunLog* log = nullptr);
 
   ui::TLabel* title_shadow_label_;  // behind title_label_, two pixels right, one down
   ui::TLabel* title_label_;
@@ -46,6 +52,10 @@ class MainWindow : public ui::TForm {
   // How the installation ended, for the program's exit status.
   InstallOutcome Outcome() const;
 
+  // The install command without a window: the checks' messages go to the dialog service in
+  // force, the environments keep their preset ticks, and the run shows through `view`.
+  void InstallUnattended(InstallView& view);
+
   void OnFormCreate(ui::TObject* sender);
   void OnFormShow(ui::TObject* sender);
   void OnAutoRunTimer(ui::TObject* sender);
@@ -62,6 +72,10 @@ class MainWindow : public ui::TForm {
 
  private:
   void StartupPass();
+  // The Start Menu's Programs folder and the desktop: everyone's when elevated.
+  void SetShortcutFolders();
+  void SettleLanguage();
+  void LogOptions();
   void SetMainWindowTexts();
   void PlaceDirectoryBox();
   bool PayloadPresent();
@@ -74,6 +88,11 @@ class MainWindow : public ui::TForm {
   // folders the options file names.
   std::vector<std::string> ExcludedDirs() const;
   void ShowInstallWindow(InstallChoice choice);
+
+  LaunchOptions options_;
+  RunLog* run_log_;
+  InstallView* unattended_view_ = nullptr;
+  std::optional<InstallOutcome> unattended_outcome_;
 };
 
 // Looks for a Program Files folder on the drives C to Z when `dir` is empty.

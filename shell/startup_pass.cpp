@@ -14,6 +14,7 @@
 #include "shell/environment_window.h"
 #include "shell/install_window.h"
 #include "shell/main_window.h"
+#include "engine/run_log.h"
 #include "shell/text_viewer.h"
 
 namespace {
@@ -83,11 +84,7 @@ void MainWindow::StartupPass() {
   ReadOptionsFile(c, exe);
 
   c.SystemDir = platform::Folders().SystemDirectory();
-  const uintptr_t owner = HandleNeeded();
-  c.ProgramsMenuDir =
-      platform::Folders().SpecialFolder(platform::kCsidlPrograms, owner).value_or("");
-  c.DesktopDir =
-      platform::Folders().SpecialFolder(platform::kCsidlDesktopDirectory, owner).value_or("");
+  SetShortcutFolders();
 
   c.VolumeCount = 1;
   for (ui::TLabel* label : {title_label_, subtitle_label_, copyright_label_, version_label_}) {
@@ -96,11 +93,7 @@ void MainWindow::StartupPass() {
   }
   c.FileExts.clear();
 
-  if (SystemLanguage() == "ru") {
-    SetLanguage(ChooseLanguage());
-  } else {
-    SetLanguage("en");
-  }
+  SettleLanguage();
   c.SetupParams = "-l" + Language();
 
   const Bilingual pick(Language());
@@ -120,6 +113,53 @@ void MainWindow::StartupPass() {
   SetButtons();
   CreateSecondaryWindows();
   if (!c.IniInstallDir.empty()) directory_edit_->SetText(c.IniInstallDir);
+  if (options_.install_dir) directory_edit_->SetText(*options_.install_dir);
+  LogOptions();
+}
+
+void MainWindow::SetShortcutFolders() {
+  ProductConfig& c = config_;
+  platform::SystemFolders& folders = platform::Folders();
+  const uintptr_t owner = HandleNeeded();
+  const auto folder = [&](int csidl) { return folders.SpecialFolder(csidl, owner); };
+  // An elevated installation is a machine-wide one: its shortcuts are for every account.
+  const bool everyone = !options_.current_user && folders.RunsElevated();
+  std::optional<std::string> programs, desktop;
+  if (everyone) {
+    programs = folder(platform::kCsidlCommonPrograms);
+    desktop = folder(platform::kCsidlCommonDesktopDirectory);
+  }
+  if (!programs) programs = folder(platform::kCsidlPrograms);
+  if (!desktop) desktop = folder(platform::kCsidlDesktopDirectory);
+  c.ProgramsMenuDir = programs.value_or("");
+  c.DesktopDir = desktop.value_or("");
+}
+
+// The command line's language wins; without it a run without windows takes the system's
+// language without asking.
+void MainWindow::SettleLanguage() {
+  if (!options_.language.empty()) {
+    SetLanguage(options_.language);
+  } else if (SystemLanguage() == "ru") {
+    SetLanguage(options_.silent ? "ru" : ChooseLanguage());
+  } else {
+    SetLanguage("en");
+  }
+}
+
+void MainWindow::LogOptions() {
+  if (run_log_ == nullptr) return;
+  const ProductConfig& c = config_;
+  const auto yes_no = [](bool value) { return std::string(value ? "yes" : "no"); };
+  run_log_->Line("target: " + directory_edit_->Text());
+  run_log_->Line("language: " + Language());
+  run_log_->Line("Start Menu: " + c.ProgramsMenuDir + "; desktop: " + c.DesktopDir);
+  std::string excluded;
+  for (const std::string& dir : c.ExcludeDirs) excluded += " " + dir;
+  run_log_->Line("options: AutoRun " + yes_no(c.OptAutoRun) + ", FinalMessage " +
+                 yes_no(c.OptFinalMessage) + ", StartMenu " + yes_no(c.OptStartMenu) +
+                 ", Desktop " + yes_no(c.OptDesktop) + ", excluded folders:" +
+                 (excluded.empty() ? " none" : excluded));
 }
 
 void MainWindow::SetMainWindowTexts() {

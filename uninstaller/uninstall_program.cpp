@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/program_list_entry.h"
+#include "engine/run_log.h"
 #include "language/language_choice.h"
 #include "platform/locale.h"
 #include "platform/system_folders.h"
@@ -62,57 +64,56 @@ std::string Joined(const RemovalResult& result) {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& tail) {
-  std::vector<std::string> args;
-  std::string current;
-  bool quoted = false;
-  bool any = false;
-  for (char c : tail) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (any) args.push_back(current);
-      current.clear();
-      any = false;
+int RunUninstaller(const std::vector<std::string>& args) {
+  bool silent = false;
+  std::string log_file;
+  std::vector<std::string> paths;
+  for (const std::string& arg : args) {
+    if (platform::CompareTextAscii(arg, "/S") == 0) {
+      silent = true;
+    } else if (platform::AsciiUpper(arg).starts_with("/LOG=")) {
+      log_file = arg.substr(5);
     } else {
-      current += c;
-      any = true;
+      paths.push_back(arg);
     }
   }
-  if (any) args.push_back(current);
-  return args;
-}
-
-int RunUninstaller(const std::vector<std::string>& args) {
-  const bool silent = !args.empty() && platform::CompareTextAscii(args[0], "/S") == 0;
-  const size_t first = silent ? 1 : 0;
-  const std::string log_path = args.size() == first + 1 ? args[first] : "";
+  RunLog run_log(log_file);
+  const auto finish = [&run_log](int status) {
+    run_log.Line("exit status " + std::to_string(status));
+    return status;
+  };
+  const std::string log_path = paths.size() == 1 ? paths[0] : "";
+  run_log.Line("start: rmvlogex.exe " + log_path);
   const auto log = log_path.empty() ? std::nullopt : ReadUninstallLog(log_path);
   // Without its record a log could not give back the files the installation replaced.
   const auto record = log ? ReadUninstallRecord(RecordPathOf(log_path)) : std::nullopt;
   if (!log || !record) {
-    if (!silent) {
-      ui::Dialogs().ShowMessage({"rmvlogex",
-                                 UnreadableLogText(log ? RecordPathOf(log_path) : log_path),
-                                 ui::DialogKind::Error, ui::mbOK});
-    }
-    return kUninstallLogUnreadable;
+    const std::string text = UnreadableLogText(log ? RecordPathOf(log_path) : log_path);
+    run_log.Line(text);
+    if (!silent) ui::Dialogs().ShowMessage({"rmvlogex", text, ui::DialogKind::Error, ui::mbOK});
+    return finish(kUninstallLogUnreadable);
   }
   SetLanguage(LanguageOf(log->header));
   const auto& [caption, question, done, incomplete] = log->header;
   if (!silent && ui::Dialogs().ShowMessage({caption, question, ui::DialogKind::Confirmation,
                                             ui::mbYes | ui::mbNo}) != ui::mrYes) {
-    return kUninstallDeclined;
+    return finish(kUninstallDeclined);
   }
   const RemovalResult result = RemoveInstallation(*log, *record, log_path, ShortcutFolders());
   if (result.Complete()) {
+    // Nothing is left to remove: the list of installed programs no longer offers it.
+    if (!RemoveProgramListEntry(log_path)) {
+      run_log.Line("not removed from the installed programs: HKLM\\" +
+                   std::string(kProgramListKey));
+    }
+    run_log.Line(done);
     if (!silent) ui::Dialogs().ShowMessage({caption, done, ui::DialogKind::Information, ui::mbOK});
-    return kUninstallComplete;
+    return finish(kUninstallComplete);
   }
+  run_log.Line(incomplete + Joined(result));
   if (!silent) {
     ui::Dialogs().ShowMessage(
         {caption, incomplete + Joined(result), ui::DialogKind::Warning, ui::mbOK});
   }
-  return kUninstallIncomplete;
+  return finish(kUninstallIncomplete);
 }

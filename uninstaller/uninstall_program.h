@@ -2,6 +2,10 @@
 //
 //   rmvlogex.exe "C:\Program Files\QV4\UNINST\rirovero1_0.log"      asks, removes, reports
 //   rmvlogex.exe /S "C:\Program Files\QV4\UNINST\rirovero1_0.log"   removes without a window
+//   rmvlogex.exe /S /LOG=C:\removal.log "C:\...\rirovero1_0.log"      and logs what it did
+//
+// When everything is removed, the installation's entry in the list of installed programs
+// goes too.
 #pragma once
 
 #include <string>
@@ -12,8 +16,6 @@ constexpr int kUninstallIncomplete = 1;
 constexpr int kUninstallLogUnreadable = 2;  // or its record
 constexpr int kUninstallDeclined = 3;
 
-// `args` are the arguments after the program name, quotes already removed.
+// `args` are the arguments after the program name, quotes already removed: the switches
+// (/S, /LOG=file; letters in any case) and the log's path.
 int RunUninstaller(const std::vector<std::string>& args);
-
-// Splits a Windows command line tail: blanks separate, quotes group and are removed.
-std::vector<std::string> SplitCommandLine(const std::string& tail);

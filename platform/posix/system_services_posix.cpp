@@ -15,6 +15,13 @@ class EmptyRegistry : public Registry {
   std::optional<std::string> ReadMachineString(const std::string&, const std::string&) override {
     return std::nullopt;
   }
+  bool WriteMachineString(const std::string&, const std::string&, const std::string&) override {
+    return false;
+  }
+  bool WriteMachineNumber(const std::string&, const std::string&, uint32_t) override {
+    return false;
+  }
+  bool DeleteMachineKey(const std::string&) override { return true; }
   bool WriteClassesRootString(const std::string&, const std::string&, const std::string&) override {
     return false;
   }
@@ -27,6 +34,7 @@ class NoSystemFolders : public SystemFolders {
   bool UnderWow64() override { return false; }
   std::string Wow64SystemDirectory() override { return ""; }
   std::string NativeSystemDirectoryAlias() override { return ""; }
+  bool RunsElevated() override { return false; }
 };
 
 class EnglishLocale : public Locale {

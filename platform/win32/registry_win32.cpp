@@ -47,16 +47,39 @@ class Win32Registry : public Registry {
     return result;
   }
 
+  bool WriteMachineString(const std::string& key, const std::string& value,
+                          const std::string& data) override {
+    return WriteValue(HKEY_LOCAL_MACHINE, key, value, REG_SZ, data.c_str(),
+                      static_cast<DWORD>(data.size() + 1));
+  }
+
+  bool WriteMachineNumber(const std::string& key, const std::string& value,
+                          uint32_t data) override {
+    const DWORD number = data;
+    return WriteValue(HKEY_LOCAL_MACHINE, key, value, REG_DWORD, &number, sizeof number);
+  }
+
+  bool DeleteMachineKey(const std::string& key) override {
+    const LSTATUS status = RegDeleteKeyA(HKEY_LOCAL_MACHINE, Relative(key).c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  }
+
   bool WriteClassesRootString(const std::string& key, const std::string& value,
                               const std::string& data) override {
+    return WriteValue(HKEY_CLASSES_ROOT, key, value, REG_SZ, data.c_str(),
+                      static_cast<DWORD>(data.size() + 1));
+  }
+
+ private:
+  static bool WriteValue(HKEY root, const std::string& key, const std::string& value, DWORD type,
+                         const void* data, DWORD size) {
     HKEY handle = nullptr;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, Relative(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &handle, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(root, Relative(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS) {
       return false;
     }
-    const bool ok = RegSetValueExA(handle, value.empty() ? nullptr : value.c_str(), 0, REG_SZ,
-                                   reinterpret_cast<const BYTE*>(data.c_str()),
-                                   static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+    const bool ok = RegSetValueExA(handle, value.empty() ? nullptr : value.c_str(), 0, type,
+                                   static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
     RegCloseKey(handle);
     return ok;
   }

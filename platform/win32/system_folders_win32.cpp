@@ -71,6 +71,8 @@ class Win32SystemFolders : public SystemFolders {
     if (windows.empty()) return windows;
     return windows + (windows.back() == '\\' ? "" : "\\") + "Sysnative";
   }
+
+  bool RunsElevated() override { return IsUserAnAdmin() != FALSE; }
 };
 
 }  // namespace

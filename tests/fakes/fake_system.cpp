@@ -21,13 +21,45 @@ void FakeRegistry::SetMachineString(const std::string& key, const std::string& v
 }
 
 bool FakeRegistry::MachineKeyExists(const std::string& key) {
-  return machine_.count(Normal(key)) != 0;
+  return machine_.count(Normal(key)) != 0 || machine_numbers_.count(Normal(key)) != 0;
 }
 
 std::optional<std::string> FakeRegistry::ReadMachineString(const std::string& key,
                                                            const std::string& value) {
   const auto it = machine_.find(Normal(key));
   if (it == machine_.end() || denied_.count(Normal(key)) != 0) return std::nullopt;
+  const auto v = it->second.find(platform::AsciiUpper(value));
+  if (v == it->second.end()) return std::nullopt;
+  return v->second;
+}
+
+bool FakeRegistry::WriteMachineString(const std::string& key, const std::string& value,
+                                      const std::string& data) {
+  if (machine_read_only) return false;
+  machine_numbers_[Normal(key)].erase(platform::AsciiUpper(value));
+  SetMachineString(key, value, data);
+  return true;
+}
+
+bool FakeRegistry::WriteMachineNumber(const std::string& key, const std::string& value,
+                                      uint32_t data) {
+  if (machine_read_only) return false;
+  machine_[Normal(key)].erase(platform::AsciiUpper(value));
+  machine_numbers_[Normal(key)][platform::AsciiUpper(value)] = data;
+  return true;
+}
+
+bool FakeRegistry::DeleteMachineKey(const std::string& key) {
+  if (machine_read_only) return !MachineKeyExists(key);
+  machine_.erase(Normal(key));
+  machine_numbers_.erase(Normal(key));
+  return true;
+}
+
+std::optional<uint32_t> FakeRegistry::MachineNumber(const std::string& key,
+                                                    const std::string& value) const {
+  const auto it = machine_numbers_.find(Normal(key));
+  if (it == machine_numbers_.end()) return std::nullopt;
   const auto v = it->second.find(platform::AsciiUpper(value));
   if (v == it->second.end()) return std::nullopt;
   return v->second;

@@ -31,8 +31,18 @@ class FakeRegistry : public platform::Registry {
   bool MachineKeyExists(const std::string& key) override;
   std::optional<std::string> ReadMachineString(const std::string& key,
                                                const std::string& value) override;
+  bool WriteMachineString(const std::string& key, const std::string& value,
+                          const std::string& data) override;
+  bool WriteMachineNumber(const std::string& key, const std::string& value,
+                          uint32_t data) override;
+  bool DeleteMachineKey(const std::string& key) override;
   bool WriteClassesRootString(const std::string& key, const std::string& value,
                               const std::string& data) override;
+
+  // A number value of HKEY_LOCAL_MACHINE; nullopt when missing.
+  std::optional<uint32_t> MachineNumber(const std::string& key, const std::string& value) const;
+  // Writes under HKEY_LOCAL_MACHINE fail (a user without an administrator's rights).
+  bool machine_read_only = false;
 
   // HKEY_CLASSES_ROOT as written: "key|value" -> data.
   std::map<std::string, std::string> classes_root;
@@ -40,6 +50,7 @@ class FakeRegistry : public platform::Registry {
  private:
   static std::string Normal(const std::string& key);
   std::map<std::string, std::map<std::string, std::string>> machine_;
+  std::map<std::string, std::map<std::string, uint32_t>> machine_numbers_;
   std::set<std::string> denied_;
 };
 
@@ -59,6 +70,8 @@ class FakeSystemFolders : public platform::SystemFolders {
   bool UnderWow64() override { return wow64; }
   std::string Wow64SystemDirectory() override { return wow64 ? wow64_dir : ""; }
   std::string NativeSystemDirectoryAlias() override { return wow64 ? native_alias : ""; }
+  bool elevated = false;
+  bool RunsElevated() override { return elevated; }
 };
 
 class FakeLocale : public platform::Locale {

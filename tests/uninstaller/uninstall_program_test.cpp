@@ -113,12 +113,4 @@ TEST_F(UninstallProgram, RefusedLinesAreReported) {
   EXPECT_FALSE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
 }
 
-TEST(CommandLine, QuotesGroupAndAreRemoved) {
-  EXPECT_EQ(SplitCommandLine(" \"C:\\Program Files\\QV4\\UNINST\\r.log\""),
-            std::vector<std::string>{"C:\\Program Files\\QV4\\UNINST\\r.log"});
-  EXPECT_EQ(SplitCommandLine("/S  \"C:\\a b\\r.log\" "),
-            (std::vector<std::string>{"/S", "C:\\a b\\r.log"}));
-  EXPECT_TRUE(SplitCommandLine("   ").empty());
-}
-
 }  // namespace

@@ -1,0 +1,28 @@
+// The installation's entry in the system's list of installed programs ("Programs and
+// Features", "Apps"), from where it can be removed: a key under HKEY_LOCAL_MACHINE with the
+// product's own name, written after an installation has finished and rewritten by the next
+// one, removed by the uninstaller once it has removed everything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ProductConfig;
+
+// Relative to HKEY_LOCAL_MACHINE.
+constexpr char kProgramListKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIrovERO";
+
+// The command line that runs `uninstaller` on the log at `log_path`, without a window
+// when `quiet`.
+std::string UninstallCommand(const std::string& uninstaller, const std::string& log_path,
+                             bool quiet);
+
+// Writes every value of the entry for the installation that `config` describes (InstallDir
+// set, placeholders replaced), which placed `placed_bytes`. False when the registry refuses.
+bool WriteProgramListEntry(const ProductConfig& config, uint64_t placed_bytes);
+
+// Removes the entry when it belongs to the installation whose log is at `log_path`: a later
+// installation elsewhere may have taken it over. True when no entry of that installation
+// is left.
+bool RemoveProgramListEntry(const std::string& log_path);

@@ -1,0 +1,70 @@
+#include "engine/run_log.h"
+
+#include <ctime>
+#include <exception>
+
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+namespace {
+
+std::string_view EventName(InstallEvent event) {
+  switch (event) {
+    case InstallEvent::FilePlaced:
+      return "placed";
+    case InstallEvent::FileKeptAside:
+      return "kept aside to be replaced";
+    case InstallEvent::FileLeftAsIs:
+      return "left as it was";
+    case InstallEvent::FileRefused:
+      return "refused";
+    case InstallEvent::FileNotUpdated:
+      return "not updated";
+    case InstallEvent::FileNotCreated:
+      return "not created";
+    case InstallEvent::ShortcutCreated:
+      return "shortcut";
+    case InstallEvent::ShortcutNotCreated:
+      return "shortcut not created";
+    case InstallEvent::GroupNotCreated:
+      return "program group not created";
+    case InstallEvent::ProgramListed:
+      return "listed in the installed programs";
+    case InstallEvent::ProgramNotListed:
+      return "not listed in the installed programs";
+  }
+  return "?";
+}
+
+std::string Now() {
+  const std::time_t now = std::time(nullptr);
+  char text[32] = {};
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local) == 0) {
+    return "";
+  }
+  return text;
+}
+
+}  // namespace
+
+RunLog::RunLog(const std::string& path) {
+  if (path.empty()) return;
+  try {
+    file_ = platform::Files().Open(path, platform::FileMode::Create);
+  } catch (const std::exception&) {
+    // Nothing to tell it to: the exit status still tells the outcome.
+  }
+}
+
+RunLog::~RunLog() = default;
+
+void RunLog::Line(const std::string& text) {
+  if (!file_) return;
+  const std::string line = Now() + " " + platform::AnsiToUtf8(text) + "\r\n";
+  file_->Write(line.data(), static_cast<int32_t>(line.size()));
+}
+
+void RunLog::Record(InstallEvent event, const std::string& subject) {
+  Line(std::string(EventName(event)) + ": " + subject);
+}
