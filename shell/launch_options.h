@@ -18,6 +18,7 @@ struct LaunchOptions {
   bool help = false;                       // /? or /H
   bool current_user = false;               // /CURRENTUSER: shortcuts for this account only
   std::vector<std::string> unknown;        // words that are no switch of ours, as written
+  bool operator==(const LaunchOptions&) const = default;
 };
 
 // `tail` is the command line after the program's own name.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/program_list_entry.h"
 #include "language/language_choice.h"
 #include "platform/text.h"
 #include "tests/fakes/fake_system.h"
@@ -75,6 +76,28 @@ TEST_F(UninstallProgram, SilentRemovalAndWhatIsLeft) {
   win_.files.Unlock("C:\\QV4\\RIROVERO\\a.txt");
   EXPECT_EQ(RunUninstaller({"/S", kLog}), kUninstallComplete);
   EXPECT_FALSE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
+}
+
+// A deployment script: no window, a log of its own, and once everything is removed the
+// list of installed programs no longer offers the installation.
+TEST_F(UninstallProgram, SilentRemovalWithALogTakesTheProgramOffTheListWhenDone) {
+  win_.registry.SetMachineString(kProgramListKey, "UninstallString",
+                                 std::string("\"C:\\WINDOWS\\system32\\rmvlogex.exe\" \"") +
+                                     kLog + "\"");
+  win_.files.Lock("C:\\QV4\\RIROVERO\\a.txt");
+  EXPECT_EQ(RunUninstaller({"/LOG=C:\\removal.log", "/S", kLog}), kUninstallIncomplete);
+  EXPECT_TRUE(win_.registry.MachineKeyExists(kProgramListKey));
+  const std::string first = win_.files.Content("C:\\removal.log");
+  EXPECT_NE(first.find("C:\\QV4\\RIROVERO\\a.txt"), std::string::npos) << first;
+  EXPECT_NE(first.find("exit status 1"), std::string::npos) << first;
+
+  win_.files.Unlock("C:\\QV4\\RIROVERO\\a.txt");
+  EXPECT_EQ(RunUninstaller({"/S", "/log=C:\\removal.log", kLog}), kUninstallComplete);
+  EXPECT_TRUE(win_.dialogs.messages.empty());
+  EXPECT_FALSE(win_.registry.MachineKeyExists(kProgramListKey));
+  const std::string second = win_.files.Content("C:\\removal.log");
+  EXPECT_NE(second.find(" Удален.\r\n"), std::string::npos) << second;
+  EXPECT_NE(second.find("exit status 0"), std::string::npos) << second;
 }
 
 TEST_F(UninstallProgram, IncompleteReportNamesTheFilesLeft) {
