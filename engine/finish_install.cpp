@@ -71,7 +71,8 @@ void InstallRun::FinishInstall() {
 uint64_t InstallRun::PlacedBytes() const {
   uint64_t total = 0;
   for (size_t i = 1; i < log_lines_.size(); ++i) {
-    total += static_cast<uint64_t>(std::max<int64_t>(platform::Files().FileSize(log_lines_[i]).value_or(0), 0));
+    total += static_cast<uint64_t>(
+        std::max<int64_t>(platform::Files().FileSize(log_lines_[i]).value_or(0), 0));
   }
   return total;
 }

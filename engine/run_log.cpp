@@ -68,3 +68,9 @@ void RunLog::Line(const std::string& text) {
 void RunLog::Record(InstallEvent event, const std::string& subject) {
   Line(std::string(EventName(event)) + ": " + subject);
 }
+
+void RunLog::ExitStatus(int status) {
+  std::string line = "exit status ";
+  line += std::to_string(status);
+  Line(line);
+}

@@ -22,6 +22,8 @@ class RunLog {
   // One entry in the program's own text (ANSI); a text of several lines stays together.
   void Line(const std::string& text);
   void Record(InstallEvent event, const std::string& subject);
+  // The last line: "exit status N".
+  void ExitStatus(int status);
 
  private:
   std::unique_ptr<TFileStream> file_;

@@ -1,5 +1,6 @@
 // The registry as the installer uses it: values read and written under HKEY_LOCAL_MACHINE
-// (the list of installed programs), default values written under HKEY_CLASSES_ROOT. Keys are written as Windows writes them
+// (the list of installed programs), default values written under HKEY_CLASSES_ROOT. Keys are
+// written as Windows writes them
 // ("\SOFTWARE\Microsoft\..."); a leading backslash is allowed.
 #pragma once
 

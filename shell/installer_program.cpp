@@ -1,10 +1,10 @@
 #include "shell/installer_program.h"
 
 #include "engine/install_outcome.h"
+#include "engine/run_log.h"
 #include "language/language_choice.h"
 #include "shell/launch_options.h"
 #include "shell/main_window.h"
-#include "engine/run_log.h"
 #include "shell/unattended.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
@@ -20,7 +20,7 @@ std::string LanguageBeforeStartup(const LaunchOptions& options) {
 }
 
 int Finish(RunLog& log, int status) {
-  log.Line("exit status " + std::to_string(status));
+  log.ExitStatus(status);
   return status;
 }
 
@@ -34,8 +34,7 @@ int RunInstaller(const std::string& command_tail, const std::function<void()>& u
   if (options.help || !options.unknown.empty()) {
     const std::string language = LanguageBeforeStartup(options);
     const bool wrong = !options.unknown.empty();
-    const std::string text =
-        wrong ? UnknownSwitchText(options, language) : SwitchesText(language);
+    const std::string text = wrong ? UnknownSwitchText(options, language) : SwitchesText(language);
     log.Line(text);
     if (!options.silent) {
       use_windows();

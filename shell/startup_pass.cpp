@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "config/bilingual.h"
+#include "engine/run_log.h"
 #include "language/language_choice.h"
 #include "platform/dos_time.h"
 #include "platform/file_name.h"
@@ -14,7 +15,6 @@
 #include "shell/environment_window.h"
 #include "shell/install_window.h"
 #include "shell/main_window.h"
-#include "engine/run_log.h"
 #include "shell/text_viewer.h"
 
 namespace {
@@ -158,8 +158,8 @@ void MainWindow::LogOptions() {
   for (const std::string& dir : c.ExcludeDirs) excluded += " " + dir;
   run_log_->Line("options: AutoRun " + yes_no(c.OptAutoRun) + ", FinalMessage " +
                  yes_no(c.OptFinalMessage) + ", StartMenu " + yes_no(c.OptStartMenu) +
-                 ", Desktop " + yes_no(c.OptDesktop) + ", excluded folders:" +
-                 (excluded.empty() ? " none" : excluded));
+                 ", Desktop " + yes_no(c.OptDesktop) +
+                 ", excluded folders:" + (excluded.empty() ? " none" : excluded));
 }
 
 void MainWindow::SetMainWindowTexts() {

@@ -79,7 +79,7 @@ int RunUninstaller(const std::vector<std::string>& args) {
   }
   RunLog run_log(log_file);
   const auto finish = [&run_log](int status) {
-    run_log.Line("exit status " + std::to_string(status));
+    run_log.ExitStatus(status);
     return status;
   };
   const std::string log_path = paths.size() == 1 ? paths[0] : "";

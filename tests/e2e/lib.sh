@@ -128,7 +128,8 @@ copy_prefix() {
 
 # machine DIR: a fresh machine in DIR; sets WINEPREFIX, HOME, $drive_c, $system (the system
 # directory of a 32-bit program: SysWOW64 on a 64-bit machine), $native_system (the one
-# 64-bit programs see), $programs (the Start Menu's Programs folder), $group (our group in
+# 64-bit programs see), $programs (the Start Menu's Programs folder of every account, where
+# the installer, elevated under Wine, puts its group), $user_programs (the user's own), $group (our group in
 # it), $app (the installer's folder), $target (the default target: C:\Program Files\QV4,
 # on a 64-bit machine C:\Program Files (x86)\QV4).
 machine() {
@@ -146,7 +147,8 @@ machine() {
     system=$drive_c/windows/syswow64
     target=$drive_c/Program\ Files\ \(x86\)/QV4
   fi
-  programs=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs)
+  programs=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
+  user_programs=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs)
   group=$programs/RI\ rov\ ERO
   app=$1/app
   # Where a 32-bit set-up puts the uninstaller.

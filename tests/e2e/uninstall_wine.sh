@@ -68,7 +68,7 @@ as_before "ru"
 
 scenario forged_log
 base_product "$target"
-documents=${programs%%/AppData/*}/Documents
+documents=${user_programs%%/AppData/*}/Documents
 mkdir -p "$documents" "$drive_c/Data" "$target/UNINST"
 echo "the thesis" >"$documents/thesis.doc"
 echo "keep me" >"$drive_c/Data/keep.txt"

@@ -33,9 +33,9 @@ TEST_F(ProgramListTest, FinishedInstallationIsListedWithItsRemovalCommands) {
 TEST_F(ProgramListTest, SecondInstallationTakesTheEntryOver) {
   SetPayload(ProductPayload());
   Run();
-  for (const char* name : {"results.dat", "QV4Setup.exe", "QV4Demo.exe", "QV4Load.exe",
-                           "QV4Res.exe", "readme_en.txt", "LIB\\QV4_.txt", "LIB\\QV4__.txt",
-                           "demo.dat", "QV4Ext20.exe", "LIB\\xQV4ZMinmax_ru.dll"}) {
+  for (const char* name :
+       {"results.dat", "QV4Setup.exe", "QV4Demo.exe", "QV4Load.exe", "QV4Res.exe", "readme_en.txt",
+        "LIB\\QV4_.txt", "LIB\\QV4__.txt", "demo.dat", "QV4Ext20.exe", "LIB\\xQV4ZMinmax_ru.dll"}) {
     fs().AddFile(In("D:\\QV4", name), "base");
   }
   choice.install_dir = "D:\\QV4";

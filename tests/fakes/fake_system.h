@@ -33,8 +33,7 @@ class FakeRegistry : public platform::Registry {
                                                const std::string& value) override;
   bool WriteMachineString(const std::string& key, const std::string& value,
                           const std::string& data) override;
-  bool WriteMachineNumber(const std::string& key, const std::string& value,
-                          uint32_t data) override;
+  bool WriteMachineNumber(const std::string& key, const std::string& value, uint32_t data) override;
   bool DeleteMachineKey(const std::string& key) override;
   bool WriteClassesRootString(const std::string& key, const std::string& value,
                               const std::string& data) override;

@@ -29,8 +29,8 @@ TEST(LaunchOptions, SwitchesInAnyCaseWithSlashOrDash) {
       {" /D=", {.install_dir = ""}},
       {" /? /h", {.help = true}},
       {" /CurrentUser", {.current_user = true}},
-      {" /X /LANG=de C:\\QV4 /LOG= /S", {.silent = true, .unknown = {"/X", "/LANG=de", "C:\\QV4",
-                                                                      "/LOG="}}},
+      {" /X /LANG=de C:\\QV4 /LOG= /S",
+       {.silent = true, .unknown = {"/X", "/LANG=de", "C:\\QV4", "/LOG="}}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.tail);

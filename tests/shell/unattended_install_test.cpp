@@ -23,8 +23,8 @@ class UnattendedInstallTest : public ShellTest {
     ZipBuilder zip;
     for (const char* name : {"RIrovERO/RIrovERO.chm", "RIrovERO/readme.txt",
                              "RIrovERO/readme_en.txt", "LIB/rirovero.dll"}) {
-      zip.Add({.name = name, .data = std::string("content of ") + name,
-               .password = c.ArchivePassword});
+      zip.Add(
+          {.name = name, .data = std::string("content of ") + name, .password = c.ArchivePassword});
     }
     win.files.AddFile("C:\\Setup\\RIrovERO.dat", zip.Build(), kDate2024);
     win.files.AddFile("C:\\WINDOWS\\system32\\rmvlogex.exe", "uninstaller");
@@ -130,10 +130,10 @@ TEST_F(UnattendedInstallTest, ElevatedRunPutsShortcutsWhereEveryAccountSeesThem)
     const char* tail;
     const char* group;
   };
-  for (const Case& test : {Case{true, " /S /D=C:\\Program Files\\QV4", kCommonPrograms},
-                           Case{true, " /S /CURRENTUSER /D=C:\\Program Files\\QV4",
-                                "C:\\Menu\\Programs"},
-                           Case{false, " /S /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"}}) {
+  for (const Case& test :
+       {Case{true, " /S /D=C:\\Program Files\\QV4", kCommonPrograms},
+        Case{true, " /S /CURRENTUSER /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"},
+        Case{false, " /S /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"}}) {
     SCOPED_TRACE(test.tail);
     AddBaseProduct(kTarget);
     win.folders.elevated = test.elevated;

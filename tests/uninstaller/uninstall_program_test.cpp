@@ -81,9 +81,9 @@ TEST_F(UninstallProgram, SilentRemovalAndWhatIsLeft) {
 // A deployment script: no window, a log of its own, and once everything is removed the
 // list of installed programs no longer offers the installation.
 TEST_F(UninstallProgram, SilentRemovalWithALogTakesTheProgramOffTheListWhenDone) {
-  win_.registry.SetMachineString(kProgramListKey, "UninstallString",
-                                 std::string("\"C:\\WINDOWS\\system32\\rmvlogex.exe\" \"") +
-                                     kLog + "\"");
+  win_.registry.SetMachineString(
+      kProgramListKey, "UninstallString",
+      std::string("\"C:\\WINDOWS\\system32\\rmvlogex.exe\" \"") + kLog + "\"");
   win_.files.Lock("C:\\QV4\\RIROVERO\\a.txt");
   EXPECT_EQ(RunUninstaller({"/LOG=C:\\removal.log", "/S", kLog}), kUninstallIncomplete);
   EXPECT_TRUE(win_.registry.MachineKeyExists(kProgramListKey));

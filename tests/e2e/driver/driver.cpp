@@ -33,6 +33,10 @@
 //   driver run FILE                  starts what a shell link starts (its target with its
 //                                    arguments in its working directory), waits, and exits
 //                                    with the program's exit code
+//   driver watch COMMAND-LINE        runs the program, looks at the top-level windows every few
+//                                    milliseconds while it runs, prints "class<TAB>caption"
+//                                    of each window of the program seen (shown or hidden),
+//                                    and exits with the program's exit code
 //   driver hold FILE FLAG            opens FILE without sharing, prints "held", and keeps it
 //                                    open until the file FLAG exists
 //   driver files DIR                 prints "path<TAB>attributes<TAB>last write" of every file
@@ -295,6 +299,46 @@ int RunLink(const wchar_t* file) {
   return static_cast<int>(code);
 }
 
+struct WatchedWindows {
+  DWORD process_id;
+  std::vector<HWND> seen;
+};
+
+BOOL CALLBACK NoteWindowOf(HWND hwnd, LPARAM param) {
+  auto* watched = reinterpret_cast<WatchedWindows*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != watched->process_id) return TRUE;
+  for (HWND known : watched->seen) {
+    if (known == hwnd) return TRUE;
+  }
+  watched->seen.push_back(hwnd);
+  std::printf("%s\t%s\n", Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str());
+  std::fflush(stdout);
+  return TRUE;
+}
+
+int Watch(const wchar_t* command_line) {
+  std::wstring command = command_line;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::fprintf(stderr, "cannot start %s\n", Utf8(command).c_str());
+    return 255;
+  }
+  WatchedWindows watched{process.dwProcessId, {}};
+  do {
+    EnumWindows(NoteWindowOf, reinterpret_cast<LPARAM>(&watched));
+  } while (WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT);
+  DWORD code = 255;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 BOOL CALLBACK PrintVisible(HWND hwnd, LPARAM) {
   if (IsWindowVisible(hwnd)) std::printf("%s\n", Utf8(TextOf(hwnd)).c_str());
   return TRUE;
@@ -357,6 +401,7 @@ int main() {
     PrintFiles(argv[2], L"");
     return 0;
   }
+  if (command == L"watch") return Watch(argv[2]);
   if (command == L"hold" && argc > 3) return Hold(argv[2], argv[3]);
   if (command == L"wait") return WaitFor(caption, seconds) != nullptr ? 0 : 1;
   if (command == L"absent") return WaitFor(caption, seconds) == nullptr ? 0 : 1;
