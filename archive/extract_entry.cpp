@@ -257,7 +257,7 @@ void TUnZipper::ExtractEntry(int index) {
 }
 
 bool TUnZipper::Decodes(uint16_t method) {
-  return method <= 6 || method == 8;
+  return method <= 6 || method == 8 || method == 9;
 }
 
 void TUnZipper::Decode() {
@@ -280,6 +280,9 @@ void TUnZipper::Decode() {
       break;
     case 8:
       Inflate(ctx);
+      break;
+    case 9:
+      Inflate(ctx, DeflateFormat::Deflate64);
       break;
     default:
       break;  // refused before the file was made (Decodes)

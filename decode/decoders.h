@@ -7,8 +7,10 @@
 
 #include "decode/decode_context.h"
 
-// Method 8 (RFC 1951).
-void Inflate(DecodeContext& ctx);
+// Method 8 (RFC 1951), and method 9: Deflate64, the same format with a window of 65536
+// bytes, lengths up to 65538 and distances up to 65536.
+enum class DeflateFormat : uint8_t { Deflate, Deflate64 };
+void Inflate(DecodeContext& ctx, DeflateFormat format = DeflateFormat::Deflate);
 // Method 1.
 void Unshrink(DecodeContext& ctx);
 // Methods 2 to 5: compression factor 1 to 4.

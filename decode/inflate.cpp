@@ -19,31 +19,37 @@ uint8_t* WindowBuffer(DecodeContext& ctx) {
 
 }  // namespace
 
-Inflater::Inflater(DecodeContext& context, InflateLoop loop)
-    : ctx(context), buffer(WindowBuffer(context)), fast(loop == InflateLoop::Fast) {}
+Inflater::Inflater(DecodeContext& context, DeflateFormat deflate_format, InflateLoop loop)
+    : ctx(context),
+      buffer(WindowBuffer(context)),
+      format(deflate_format),
+      fast(loop == InflateLoop::Fast),
+      window(format == DeflateFormat::Deflate64 ? kDeflate64Window : kDeflateWindow),
+      first_pass(window),
+      passes_end(first_pass + kPasses * window) {}
 
 void Inflater::HandOn() {
   constexpr uint32_t kBlock = DecodeContext::kBlockSize;
-  const uint32_t whole = (pass + kWindowSize - sent) / kBlock * kBlock;
+  const uint32_t whole = (pass + window - sent) / kBlock * kBlock;
   ctx.FlushWindow(buffer + sent, whole);  // OutputBuffer is empty: nothing is copied
   sent += whole;
   wrapped = true;
-  pass += kWindowSize;
-  if (pass == kPassesEnd) {
-    const uint32_t last = pass - kWindowSize;
+  pass += window;
+  if (pass == passes_end) {
+    const uint32_t last = pass - window;
     std::memmove(buffer, buffer + last, pos - last);
     pos -= last;
     sent -= last;
-    pass = kFirstPass;
+    pass = first_pass;
   }
 }
 
-void Inflate(DecodeContext& ctx) {
-  Inflate(ctx, InflateLoop::Fast);
+void Inflate(DecodeContext& ctx, DeflateFormat format) {
+  Inflate(ctx, format, InflateLoop::Fast);
 }
 
-void Inflate(DecodeContext& ctx, InflateLoop loop) {
-  Inflater z(ctx, loop);
+void Inflate(DecodeContext& ctx, DeflateFormat format, InflateLoop loop) {
+  Inflater z(ctx, format, loop);
   bool last = false;
   while (!last) {
     if (InflateBlock(z, last) != kInflateOk) return;
@@ -110,12 +116,12 @@ int InflateFixed(Inflater& z) {
   std::fill(lengths + 256, lengths + 280, uint8_t{7});
   std::fill(lengths + 280, lengths + 288, uint8_t{8});
   int status =
-      BuildCodeTable(lengths, kFixedLiteralLengthCodes, CodeAlphabet::kLiteralLength, z.lit_table);
+      BuildCodeTable(lengths, kFixedLiteralLengthCodes, z.LiteralLengthAlphabet(), z.lit_table);
   if (status != kTablesComplete) return status;
 
-  // 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
-  std::fill(lengths, lengths + kMaxDistanceCodes, uint8_t{5});
-  status = BuildCodeTable(lengths, kMaxDistanceCodes, CodeAlphabet::kDistance, z.dist_table);
+  // Deflate's 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
+  std::fill(lengths, lengths + z.DistanceCodes(), uint8_t{5});
+  status = BuildCodeTable(lengths, z.DistanceCodes(), z.DistanceAlphabet(), z.dist_table);
   if (status > kTablesIncomplete) return status;
 
   return InflateCodes(z, z.lit_table, z.dist_table) == kInflateOk ? kInflateOk : kInflateDataError;
@@ -132,9 +138,9 @@ int InflateDynamic(Inflater& z) {
   z.Need(4);
   const unsigned nb = 4 + z.Peek(4);
   z.Drop(4);
-  if (nl > kMaxLiteralLengthCodes || nd > kMaxDistanceCodes) return kInflateDataError;
+  if (nl > kMaxLiteralLengthCodes || nd > z.DistanceCodes()) return kInflateDataError;
 
-  uint8_t lengths[kMaxLiteralLengthCodes + kMaxDistanceCodes] = {};
+  uint8_t lengths[kMaxLiteralLengthCodes + kDeflate64DistanceCodes] = {};
   for (unsigned i = 0; i < nb; ++i) {
     z.Need(3);
     lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(z.Peek(3));
@@ -181,9 +187,9 @@ int InflateDynamic(Inflater& z) {
     previous = repeated;
   }
 
-  status = BuildCodeTable(lengths, nl, CodeAlphabet::kLiteralLength, z.lit_table);
+  status = BuildCodeTable(lengths, nl, z.LiteralLengthAlphabet(), z.lit_table);
   if (status != kTablesComplete) return status;
-  status = BuildCodeTable(lengths + nl, nd, CodeAlphabet::kDistance, z.dist_table);
+  status = BuildCodeTable(lengths + nl, nd, z.DistanceAlphabet(), z.dist_table);
   if (status != kTablesComplete) return status;
 
   return InflateCodes(z, z.lit_table, z.dist_table) == kInflateOk ? kInflateOk : kInflateDataError;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "decode/decoders.h"
 #include "decode/inflate_tables.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr uint32_t kInvalidEntry = Entry(0, kCodeSpecial | kCodeInvalid, 0);
 // the bits to drop and the code bits (see CodeEntry).
 using SymbolEntries = std::array<uint32_t, kMaxSymbols>;
 
-constexpr SymbolEntries LiteralLengthEntries() {
+constexpr SymbolEntries LiteralLengthEntries(DeflateFormat format) {
   using namespace inflate_tables;
   SymbolEntries t{};
   for (uint32_t c = 0; c < 256; ++c) t[c] = Entry(c, kCodeLiteral, 0);
@@ -30,15 +31,16 @@ constexpr SymbolEntries LiteralLengthEntries() {
                                     ? kInvalidEntry
                                     : Entry(kLengthBase[i], 0, kLengthExtraBits[i]);
   }
+  if (format == DeflateFormat::Deflate64) {
+    t[kLongLengthSymbol] = Entry(kDeflate64LongLengthBase, 0, kDeflate64LongLengthExtraBits);
+  }
   return t;
 }
-constexpr SymbolEntries DistanceEntries() {
+constexpr SymbolEntries DistanceEntries(unsigned codes) {
   using namespace inflate_tables;
   SymbolEntries t{};
   t.fill(kInvalidEntry);
-  for (unsigned i = 0; i < kMaxDistanceCodes; ++i) {
-    t[i] = Entry(kDistanceBase[i], 0, kDistanceExtraBits[i]);
-  }
+  for (unsigned i = 0; i < codes; ++i) t[i] = Entry(kDistanceBase[i], 0, kDistanceExtraBits[i]);
   return t;
 }
 constexpr SymbolEntries CodeLengthEntries() {
@@ -47,8 +49,12 @@ constexpr SymbolEntries CodeLengthEntries() {
   return t;
 }
 
-constexpr SymbolEntries kLiteralLengthEntries = LiteralLengthEntries();
-constexpr SymbolEntries kDistanceEntries = DistanceEntries();
+constexpr SymbolEntries kLiteralLengthEntries = LiteralLengthEntries(DeflateFormat::Deflate);
+constexpr SymbolEntries kDistanceEntries = DistanceEntries(inflate_tables::kMaxDistanceCodes);
+constexpr SymbolEntries kDeflate64LiteralLengthEntries =
+    LiteralLengthEntries(DeflateFormat::Deflate64);
+constexpr SymbolEntries kDeflate64DistanceEntries =
+    DistanceEntries(inflate_tables::kDeflate64DistanceCodes);
 constexpr SymbolEntries kCodeLengthEntries = CodeLengthEntries();
 
 // A symbol's entry for a code with `bits` bits at its level. Invalid entries drop nothing:
@@ -66,16 +72,31 @@ uint32_t NextReversed(uint32_t rev, unsigned length) {
   return bit != 0 ? (rev & (bit - 1)) + bit : 0;
 }
 
+struct AlphabetTables {
+  const SymbolEntries& symbol_entries;
+  unsigned cap;  // the widest first level
+};
+
+AlphabetTables Alphabet(CodeAlphabet alphabet) {
+  switch (alphabet) {
+    case CodeAlphabet::kLiteralLength:
+      return {kLiteralLengthEntries, kLiteralLengthTableBits};
+    case CodeAlphabet::kDistance:
+      return {kDistanceEntries, kDistanceTableBits};
+    case CodeAlphabet::kDeflate64LiteralLength:
+      return {kDeflate64LiteralLengthEntries, kLiteralLengthTableBits};
+    case CodeAlphabet::kDeflate64Distance:
+      return {kDeflate64DistanceEntries, kDistanceTableBits};
+    case CodeAlphabet::kCodeLength:
+      break;
+  }
+  return {kCodeLengthEntries, kCodeLengthTableBits};
+}
+
 }  // namespace
 
 int BuildCodeTable(const uint8_t* lengths, unsigned n, CodeAlphabet alphabet, CodeTable& table) {
-  const SymbolEntries& symbol_entries = alphabet == CodeAlphabet::kLiteralLength
-                                            ? kLiteralLengthEntries
-                                        : alphabet == CodeAlphabet::kDistance ? kDistanceEntries
-                                                                              : kCodeLengthEntries;
-  const unsigned cap = alphabet == CodeAlphabet::kLiteralLength ? kLiteralLengthTableBits
-                       : alphabet == CodeAlphabet::kDistance    ? kDistanceTableBits
-                                                                : kCodeLengthTableBits;
+  const auto [symbol_entries, cap] = Alphabet(alphabet);
   uint32_t* const entries = table.entries;
 
   std::array<uint32_t, kMaxCodeLength + 2> count{};

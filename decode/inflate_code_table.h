@@ -26,7 +26,8 @@
 //   12     link to a sub-table          13  end of block          14  invalid code
 //   15     one of those three: the loops test this one bit before a length or distance
 //   16..30 literal byte, length or distance base, code-length symbol, or sub-table start
-//   31     literal: a loop tests the sign
+//   31     literal: a loop tests the sign. Distance entries are never tested so, and the two
+//          largest Deflate64 distance bases (32769, 49153) take bit 31 as a bit of the base
 constexpr uint32_t kCodeConsumedMask = 0x3F;
 constexpr unsigned kCodeBitsShift = 8;
 constexpr uint32_t kCodeLink = 1u << 12;
@@ -64,9 +65,11 @@ constexpr uint32_t CodeExtra(uint32_t e, uint64_t bits) {
 }
 
 enum class CodeAlphabet {
-  kLiteralLength,  // literals, end of block, lengths with extra bits; 286 and 287 invalid
-  kDistance,       // distances with extra bits; 30 and 31 invalid
-  kCodeLength,     // the code-length code: the symbol itself
+  kLiteralLength,           // literals, end of block, lengths with extra bits; 286 and 287 invalid
+  kDistance,                // distances with extra bits; 30 and 31 invalid
+  kCodeLength,              // the code-length code: the symbol itself
+  kDeflate64LiteralLength,  // 285 is 3 plus 16 extra bits
+  kDeflate64Distance,       // 30 and 31 are distances too
 };
 
 // The widest first levels; BuildCodeTable narrows them to the longest code of a block, so a

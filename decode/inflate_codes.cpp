@@ -76,12 +76,16 @@ Step CarefulCode(Inflater& z, const CodeTable& lit, const CodeTable& dist) {
 
 // ---- The fast loop ----
 
-// Input: each iteration refills at most twice; a refill takes at most 7 bytes and loads 8.
-constexpr uint32_t kFastInputMargin = 16;
-// A refill leaves at least this many bits. The most one code with its extra bits takes is
-// 15 + 5 (length) plus 15 + 13 (distance) = 48; three literals take at most 45.
+// A refill leaves at least this many bits. A deflate length and distance with their extra
+// bits take at most 15 + 5 plus 15 + 13 = 48; three literals take at most 45. A Deflate64
+// pair may take 15 + 16 plus 15 + 14 = 60: its iteration refills again between the two.
 constexpr unsigned kRefilledBits = 56;
 static_assert(15 + 5 + 15 + 13 <= kRefilledBits);
+static_assert(15 + 16 <= kRefilledBits && 15 + 14 <= kRefilledBits);
+// Input: each iteration refills at most twice (Deflate64: three times); a refill takes at
+// most 7 bytes and loads 8.
+template <DeflateFormat kFormat>
+constexpr uint32_t kFastInputMargin = kFormat == DeflateFormat::Deflate64 ? 24 : 16;
 
 // The accumulator of the fast loop. `count` holds the number of bits held in its low 6 bits
 // only: a code's whole entry is subtracted from it (the entry's low 6 bits are the bits it
@@ -149,6 +153,13 @@ constexpr auto kStride = [] {
   }
 }
 
+// Hands on every window that the loop has filled: a Deflate64 match may fill the next one.
+void HandOnFull(Inflater& z) {
+  do {
+    z.HandOn();
+  } while (z.pos >= z.WindowEnd());
+}
+
 // After each iteration of the fast loop: a full window goes on (the loop may have run past
 // its end), then the input margin decides.
 [[gnu::always_inline]] inline bool KeepGoing(Inflater& z, uint8_t*& out, uint8_t*& window_end,
@@ -156,7 +167,7 @@ constexpr auto kStride = [] {
                                              const uint8_t* in_last) {
   if (out >= window_end) [[unlikely]] {
     z.pos = static_cast<uint32_t>(out - z.buffer);
-    z.HandOn();
+    HandOnFull(z);
     out = z.buffer + z.pos;
     window_end = z.buffer + z.WindowEnd();
     limit = z.buffer;
@@ -168,15 +179,17 @@ constexpr auto kStride = [] {
 // longer does. The state is stored back, and a window filled by the last code is handed on
 // (as the careful loop hands it on at once). Everything the loop touches is a local: the
 // window's byte stores could alias any memory.
+template <DeflateFormat kFormat>
 [[gnu::always_inline]] inline Step FastCodes(Inflater& z, const CodeTable& lit_table,
                                              const CodeTable& dist_table) {
+  constexpr uint32_t kMargin = kFastInputMargin<kFormat>;
   DecodeContext& ctx = z.ctx;
   const uint32_t available = ctx.InputAvailable();
-  if (available < kFastInputMargin) return kNextCode;
+  if (available < kMargin) return kNextCode;
   const uint8_t* const start = ctx.InputNext();
   const uint8_t* in = start;
   // The last position from which an iteration may start.
-  const uint8_t* const in_last = start + (available - kFastInputMargin);
+  const uint8_t* const in_last = start + (available - kMargin);
   const uint32_t* const lit = lit_table.entries;
   const uint64_t lit_mask = Inflater::Mask(lit_table.bits);
   const uint32_t* const dist = dist_table.entries;
@@ -187,12 +200,13 @@ constexpr auto kStride = [] {
   uint8_t* window_end = buffer + z.WindowEnd();
   // The lowest byte a match may copy from: the entry's first until the window has been
   // handed on once, then any that a distance reaches.
-  const uint8_t* limit = z.wrapped ? buffer : buffer + Inflater::kFirstPass;
+  const uint8_t* limit = z.wrapped ? buffer : buffer + z.first_pass;
   Step step = kNextCode;
 
   // The entry of the next code is looked up before the refill that precedes its decoding:
-  // after a refill all 64 bits hold input, and an iteration consumes at most 48 of them, so
-  // the first-level index bits are there already and the refill only ORs the same values.
+  // after a refill all 64 bits hold input, and at most 48 of them are consumed before the
+  // next refill, so the first-level index bits are there already and the refill only ORs the
+  // same values.
   b.Refill(in);
   uint32_t e = lit[b.bits & lit_mask];
   do {
@@ -239,6 +253,7 @@ constexpr auto kStride = [] {
     uint64_t code_bits = b.bits;
     b.Drop(e);
     const uint32_t length = CodeExtra(e, code_bits);
+    if constexpr (kFormat == DeflateFormat::Deflate64) b.Refill(in);
 
     e = dist[b.bits & dist_mask];
     if ((e & kCodeSpecial) != 0) {
@@ -270,37 +285,44 @@ constexpr auto kStride = [] {
   z.bits = b.bits & ((uint64_t{1} << count) - 1);
   z.count = count;
   z.pos = static_cast<uint32_t>(out - buffer);
-  if (z.pos >= z.WindowEnd()) z.HandOn();
+  if (z.pos >= z.WindowEnd()) HandOnFull(z);
   return step;
 }
 
+template <DeflateFormat kFormat>
 Step FastCodesPortable(Inflater& z, const CodeTable& lit, const CodeTable& dist) {
-  return FastCodes(z, lit, dist);
+  return FastCodes<kFormat>(z, lit, dist);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same loop for processors with BMI2, whose shifts and masks take their count from any
 // register: fewer instructions per code.
+template <DeflateFormat kFormat>
 [[gnu::target("bmi2")]] Step FastCodesBmi2(Inflater& z, const CodeTable& lit,
                                            const CodeTable& dist) {
-  return FastCodes(z, lit, dist);
+  return FastCodes<kFormat>(z, lit, dist);
 }
 #endif
 
 using FastLoop = Step (*)(Inflater&, const CodeTable&, const CodeTable&);
 
+template <DeflateFormat kFormat>
 FastLoop ChooseFastLoop() {
 #if defined(__x86_64__) || defined(__i386__)
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_BMI2) != 0) return FastCodesBmi2;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_BMI2) != 0) {
+    return FastCodesBmi2<kFormat>;
+  }
 #endif
-  return FastCodesPortable;
+  return FastCodesPortable<kFormat>;
 }
 
 }  // namespace
 
 int InflateCodes(Inflater& z, const CodeTable& lit, const CodeTable& dist) {
-  static const FastLoop fast_loop = ChooseFastLoop();
+  static const FastLoop deflate_loop = ChooseFastLoop<DeflateFormat::Deflate>();
+  static const FastLoop deflate64_loop = ChooseFastLoop<DeflateFormat::Deflate64>();
+  const FastLoop fast_loop = z.format == DeflateFormat::Deflate64 ? deflate64_loop : deflate_loop;
   for (;;) {
     if (z.Overrun()) return kInflateDataError;
     Step step = z.fast ? fast_loop(z, lit, dist) : kNextCode;

@@ -46,12 +46,22 @@ constexpr uint8_t kLengthExtraBits[31] = {0,
                                           kInvalidExtraBits,
                                           kInvalidExtraBits};
 
-// Distance symbols 0 to 29.
-constexpr uint16_t kDistanceBase[30] = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// Distance symbols 0 to 31; 30 and 31 only in Deflate64.
+constexpr uint16_t kDistanceBase[32] = {1,    2,    3,    4,     5,     7,     9,     13,
+                                        17,   25,   33,   49,    65,    97,    129,   193,
+                                        257,  385,  513,  769,   1025,  1537,  2049,  3073,
+                                        4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr uint8_t kDistanceExtraBits[32] = {0,  0,  0,  0,  1,  1,  2,  2,  3,  3, 4,
+                                            4,  5,  5,  6,  6,  7,  7,  8,  8,  9, 9,
+                                            10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+
+// Deflate64 (zip method 9) is deflate with a window of 65536 bytes, symbol 285 a length of 3
+// plus 16 extra bits (3 to 65538), and the distance symbols 30 and 31.
+constexpr unsigned kLongLengthSymbol = 285;
+constexpr uint16_t kDeflate64LongLengthBase = 3;
+constexpr uint8_t kDeflate64LongLengthExtraBits = 16;
+constexpr unsigned kDeflate64DistanceCodes = 32;
+constexpr unsigned kDeflate64MaxMatch = 65538;
 
 // The order in which a dynamic block lists the code lengths of the code-length code.
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,

@@ -82,8 +82,9 @@ std::vector<uint8_t> FixedLiteralLengths() {
   return lengths;
 }
 
-std::vector<uint8_t> FixedDistanceLengths() {
-  return std::vector<uint8_t>(30, 5);
+std::vector<uint8_t> FixedDistanceLengths(DeflateFormat format) {
+  return std::vector<uint8_t>(
+      format == DeflateFormat::Deflate64 ? kDeflate64DistanceCodes : kMaxDistanceCodes, 5);
 }
 
 DeflateWriter& DeflateWriter::Bits(uint32_t value, unsigned n) {
@@ -117,7 +118,7 @@ DeflateWriter& DeflateWriter::Stored(const std::vector<uint8_t>& data, bool last
 }
 
 DeflateWriter& DeflateWriter::Fixed(const std::vector<Token>& tokens, bool last) {
-  return BlockHeader(last, 1).Codes(tokens, FixedLiteralLengths(), FixedDistanceLengths());
+  return BlockHeader(last, 1).Codes(tokens, FixedLiteralLengths(), FixedDistanceLengths(format_));
 }
 
 DeflateWriter& DeflateWriter::Dynamic(const std::vector<Token>& tokens,
@@ -165,15 +166,24 @@ DeflateWriter& DeflateWriter::Codes(const std::vector<Token>& tokens,
     if (symbol >= lit.size() || lit[symbol] == 0) throw std::invalid_argument("no code");
     Code(lit_codes[symbol], lit[symbol]);
   };
+  const bool deflate64 = format_ == DeflateFormat::Deflate64;
   for (const Token& t : tokens) {
     if (t.kind != Token::kMatch) {
       literal_length(t.value);
       continue;
     }
-    const auto [length_index, length_extra] = SymbolFor(t.value, kLengthBase, 29);
-    literal_length(kFirstLengthSymbol + length_index);
-    Bits(length_extra, kLengthExtraBits[length_index]);
-    const auto [distance_symbol, distance_extra] = SymbolFor(t.distance, kDistanceBase, 30);
+    if (deflate64 && t.value > 258) {
+      literal_length(kLongLengthSymbol);
+      Bits(t.value - kDeflate64LongLengthBase, kDeflate64LongLengthExtraBits);
+    } else {
+      // Deflate64 writes 258 as 227 plus 31: its symbol 285 is the long length.
+      const auto [length_index, length_extra] =
+          SymbolFor(t.value, kLengthBase, deflate64 ? 28 : 29);
+      literal_length(kFirstLengthSymbol + length_index);
+      Bits(length_extra, kLengthExtraBits[length_index]);
+    }
+    const auto [distance_symbol, distance_extra] = SymbolFor(
+        t.distance, kDistanceBase, deflate64 ? kDeflate64DistanceCodes : kMaxDistanceCodes);
     if (distance_symbol >= dist.size() || dist[distance_symbol] == 0) {
       throw std::invalid_argument("no distance code");
     }

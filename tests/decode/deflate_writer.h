@@ -8,19 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "decode/decoders.h"
+
 namespace test {
 
 // A literal, a match, or a raw literal/length symbol written as is.
 struct Token {
   enum Kind { kLiteral, kMatch, kSymbol } kind;
-  uint16_t value;     // literal byte, match length or raw symbol
-  uint16_t distance;  // matches only
+  uint32_t value;     // literal byte, match length or raw symbol
+  uint32_t distance;  // matches only
 
   static Token Literal(uint8_t c) { return {kLiteral, c, 0}; }
-  static Token Match(unsigned length, unsigned distance) {
-    return {kMatch, static_cast<uint16_t>(length), static_cast<uint16_t>(distance)};
-  }
-  static Token Symbol(unsigned symbol) { return {kSymbol, static_cast<uint16_t>(symbol), 0}; }
+  static Token Match(uint32_t length, uint32_t distance) { return {kMatch, length, distance}; }
+  static Token Symbol(uint32_t symbol) { return {kSymbol, symbol, 0}; }
 };
 
 // Appends what the tokens decode to (raw symbols add nothing).
@@ -37,10 +37,13 @@ std::vector<uint8_t> RandomCompleteLengths(std::mt19937& rng, unsigned n, unsign
 
 // The code lengths of the fixed block (RFC 1951 section 3.2.6).
 std::vector<uint8_t> FixedLiteralLengths();
-std::vector<uint8_t> FixedDistanceLengths();
+std::vector<uint8_t> FixedDistanceLengths(DeflateFormat format = DeflateFormat::Deflate);
 
+// Deflate64 streams differ in their matches: lengths above 258 and distances above 32768.
 class DeflateWriter {
  public:
+  explicit DeflateWriter(DeflateFormat format = DeflateFormat::Deflate) : format_(format) {}
+
   // Least significant bit first.
   DeflateWriter& Bits(uint32_t value, unsigned n);
   // A Huffman code, most significant bit first.
@@ -68,6 +71,7 @@ class DeflateWriter {
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
+  DeflateFormat format_;
   std::vector<uint8_t> bytes_;
   uint64_t count_ = 0;
 };

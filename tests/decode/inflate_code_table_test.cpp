@@ -53,7 +53,8 @@ void ExpectEveryCodeDecodes(const std::vector<uint8_t>& lengths, CodeAlphabet al
     if (alphabet == CodeAlphabet::kCodeLength) {
       EXPECT_EQ(CodeValue(d.entry), i);
       EXPECT_EQ(d.consumed, lengths[i]);
-    } else if (alphabet == CodeAlphabet::kDistance) {
+    } else if (alphabet == CodeAlphabet::kDistance ||
+               alphabet == CodeAlphabet::kDeflate64Distance) {
       EXPECT_EQ(d.consumed, lengths[i] + kDistanceExtraBits[i]);
       EXPECT_EQ(CodeExtra(d.entry, level_input) - kDistanceBase[i],
                 Low(extra_value, kDistanceExtraBits[i]));
@@ -65,11 +66,15 @@ void ExpectEveryCodeDecodes(const std::vector<uint8_t>& lengths, CodeAlphabet al
       EXPECT_NE(d.entry & kCodeEndOfBlock, 0u);
       EXPECT_EQ(d.consumed, lengths[i]);
     } else {
-      const unsigned extra = kLengthExtraBits[i - kFirstLengthSymbol];
+      const bool long_length =
+          alphabet == CodeAlphabet::kDeflate64LiteralLength && i == kLongLengthSymbol;
+      const unsigned extra =
+          long_length ? kDeflate64LongLengthExtraBits : kLengthExtraBits[i - kFirstLengthSymbol];
+      const unsigned base =
+          long_length ? kDeflate64LongLengthBase : kLengthBase[i - kFirstLengthSymbol];
       EXPECT_EQ(d.entry & kCodeSpecial, 0u);
       EXPECT_EQ(d.consumed, lengths[i] + extra);
-      EXPECT_EQ(CodeExtra(d.entry, level_input) - kLengthBase[i - kFirstLengthSymbol],
-                Low(extra_value, extra));
+      EXPECT_EQ(CodeExtra(d.entry, level_input) - base, Low(extra_value, extra));
     }
   }
 }
@@ -83,6 +88,8 @@ TEST(InflateCodeTable, RandomCompleteCodesDecode) {
                 {CodeAlphabet::kLiteralLength, 286, 9},
                 {CodeAlphabet::kDistance, 30, 15},
                 {CodeAlphabet::kDistance, 2, 1},
+                {CodeAlphabet::kDeflate64LiteralLength, 286, 15},
+                {CodeAlphabet::kDeflate64Distance, 32, 15},
                 {CodeAlphabet::kCodeLength, 19, 7}};
   for (const auto& shape : shapes) {
     for (int round = 0; round < 30; ++round) {
@@ -129,6 +136,12 @@ TEST(InflateCodeTable, StatusesOfOddSets) {
   EXPECT_TRUE(invalid(0x0F));  // codes 30 and 31, reversed
   EXPECT_TRUE(invalid(0x1F));
   EXPECT_FALSE(invalid(0x07));
+  // In Deflate64 they are 32, complete, and the last two are its longest distances.
+  const std::vector<uint8_t> fixed_dist64 = test::FixedDistanceLengths(DeflateFormat::Deflate64);
+  EXPECT_EQ(BuildCodeTable(fixed_dist64.data(), 32, CodeAlphabet::kDeflate64Distance, *table),
+            kTablesComplete);
+  EXPECT_EQ(CodeValue(table->entries[0x0F]), 32769u);
+  EXPECT_EQ(CodeValue(table->entries[0x1F]), 49153u);
 
   // An incomplete set with codes past the first level decodes nothing.
   std::vector<uint8_t> gap(30, 0);

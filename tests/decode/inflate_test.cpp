@@ -19,20 +19,28 @@ using test::DeflateWriter;
 using test::Token;
 
 constexpr InflateLoop kLoops[] = {InflateLoop::Fast, InflateLoop::Careful};
+constexpr DeflateFormat kFormats[] = {DeflateFormat::Deflate, DeflateFormat::Deflate64};
+
+std::string Describe(DeflateFormat format, InflateLoop loop) {
+  return std::string(format == DeflateFormat::Deflate64 ? "Deflate64" : "deflate") +
+         (loop == InflateLoop::Fast ? ", fast" : ", careful");
+}
 
 test::Decoded Decode(const std::vector<uint8_t>& stream, InflateLoop loop,
                      const test::Feed& feed = {}, DecodeContext* ctx = nullptr,
-                     int32_t uncompressed_size = 1 << 30) {
-  return test::RunDecoder([loop](DecodeContext& c) { Inflate(c, loop); }, stream, uncompressed_size,
-                          ctx, feed);
+                     int32_t uncompressed_size = 1 << 30,
+                     DeflateFormat format = DeflateFormat::Deflate) {
+  return test::RunDecoder([loop, format](DecodeContext& c) { Inflate(c, format, loop); }, stream,
+                          uncompressed_size, ctx, feed);
 }
 
 // The status of the first failing block, or 0 when the last block ends well.
-int Status(const std::vector<uint8_t>& stream, InflateLoop loop) {
+int Status(const std::vector<uint8_t>& stream, InflateLoop loop,
+           DeflateFormat format = DeflateFormat::Deflate) {
   int status = kInflateOk;
   test::RunDecoder(
       [&](DecodeContext& c) {
-        Inflater z(c, loop);
+        Inflater z(c, format, loop);
         bool last = false;
         while (status == kInflateOk && !last) status = InflateBlock(z, last);
       },
@@ -68,8 +76,11 @@ std::vector<uint8_t> AllDistanceLengths() {
 // ---- Streams of every shape, decoded alike by both loops ----
 
 // Random tokens: literals of a small alphabet, matches of every length and distance,
-// short distances that repeat a pattern, and the longest distance.
-std::vector<Token> RandomTokens(std::mt19937& rng, size_t size, size_t produced) {
+// short distances that repeat a pattern, and the longest distance. Deflate64 adds lengths
+// up to 65538, some of them longer than its window.
+std::vector<Token> RandomTokens(std::mt19937& rng, size_t size, size_t produced,
+                                DeflateFormat format) {
+  const bool deflate64 = format == DeflateFormat::Deflate64;
   std::vector<Token> tokens;
   size_t end = produced + size;
   while (produced < end) {
@@ -79,8 +90,11 @@ std::vector<Token> RandomTokens(std::mt19937& rng, size_t size, size_t produced)
       ++produced;
       continue;
     }
-    const auto length = static_cast<unsigned>(pick == 7 ? 258 : 3 + rng() % (pick < 12 ? 20 : 256));
-    const size_t reach = std::min<size_t>(produced, 32768);
+    auto length = static_cast<unsigned>(pick == 7 ? 258 : 3 + rng() % (pick < 12 ? 20 : 256));
+    if (deflate64 && pick == 7 && rng() % 2 == 0) {
+      length = static_cast<unsigned>(rng() % 4 == 0 ? 65538 : 259 + rng() % (65538 - 258));
+    }
+    const size_t reach = std::min<size_t>(produced, deflate64 ? 65536 : 32768);
     unsigned distance;
     if (pick == 8) {
       distance = static_cast<unsigned>(1 + rng() % std::min<size_t>(reach, 7));
@@ -95,14 +109,15 @@ std::vector<Token> RandomTokens(std::mt19937& rng, size_t size, size_t produced)
   return tokens;
 }
 
-std::vector<uint8_t> RandomStream(std::mt19937& rng, size_t size, std::vector<uint8_t>& expected) {
-  DeflateWriter w;
+std::vector<uint8_t> RandomStream(std::mt19937& rng, size_t size, std::vector<uint8_t>& expected,
+                                  DeflateFormat format = DeflateFormat::Deflate) {
+  DeflateWriter w(format);
   while (expected.size() < size) {
     const size_t block = 1 + rng() % 40000;
-    const bool last = expected.size() + block >= size;
-    const std::vector<Token> tokens = RandomTokens(rng, block, expected.size());
+    const std::vector<Token> tokens = RandomTokens(rng, block, expected.size(), format);
     const size_t start = expected.size();
     test::Expand(tokens, expected);
+    const bool last = expected.size() >= size;  // a long match may pass the block's size
     switch (rng() % 3) {
       case 0: {
         // Stored blocks hold at most 65535 bytes.
@@ -122,7 +137,9 @@ std::vector<uint8_t> RandomStream(std::mt19937& rng, size_t size, std::vector<ui
       default:
         // Codes up to 15 bits: many reach the sub-tables.
         w.Dynamic(tokens, test::RandomCompleteLengths(rng, 286, 15),
-                  test::RandomCompleteLengths(rng, 30, 15), last);
+                  test::RandomCompleteLengths(
+                      rng, static_cast<unsigned>(test::FixedDistanceLengths(format).size()), 15),
+                  last);
     }
   }
   return w.Bytes();
@@ -130,14 +147,16 @@ std::vector<uint8_t> RandomStream(std::mt19937& rng, size_t size, std::vector<ui
 
 TEST(Inflate, RandomStreamsDecodeAlikeThroughBothLoopsAndAnyInputPieces) {
   std::mt19937 rng(1951);
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 24; ++round) {
+    const DeflateFormat format = kFormats[round % 2];
     std::vector<uint8_t> expected;
-    const std::vector<uint8_t> stream = RandomStream(rng, 1 + rng() % 300000, expected);
+    const std::vector<uint8_t> stream =
+        RandomStream(rng, 1 + rng() % (round % 2 == 0 ? 300000 : 1000000), expected, format);
     for (InflateLoop loop : kLoops) {
       for (size_t chunk : {size_t{DecodeContext::kBlockSize}, size_t{3}, size_t{100}}) {
-        SCOPED_TRACE("round " + std::to_string(round) + " chunk " + std::to_string(chunk) +
-                     (loop == InflateLoop::Fast ? " fast" : " careful"));
-        const test::Decoded out = Decode(stream, loop, {chunk});
+        SCOPED_TRACE("round " + std::to_string(round) + " chunk " + std::to_string(chunk) + ", " +
+                     Describe(format, loop));
+        const test::Decoded out = Decode(stream, loop, {chunk}, nullptr, 1 << 30, format);
         ASSERT_EQ(out.bytes.size(), expected.size());
         ASSERT_TRUE(out.bytes == expected);
         // Full blocks of 16000 as they complete, a shorter one only at the end.
@@ -153,6 +172,7 @@ struct StatusCase {
   const char* name;
   std::vector<uint8_t> stream;
   int status;
+  DeflateFormat format = DeflateFormat::Deflate;
 };
 
 // The code-length code of DeflateWriter::Dynamic (symbols 0 to 15, 4 bits each) and the
@@ -219,6 +239,32 @@ std::vector<StatusCase> StatusCases() {
       {"a distance before the entry's first byte",
        DeflateWriter().Fixed(WithTail({Token::Literal('a'), Token::Match(3, 2)}), true).Bytes(),
        kInflateDataError});
+
+  // Deflate64's longest match and distances, and the same distance in deflate.
+  const DeflateFormat deflate64 = DeflateFormat::Deflate64;
+  const std::vector<uint8_t> x65535(65535, 'x');  // a stored block's most
+  cases.push_back({"Deflate64: the longest length at the longest distance",
+                   DeflateWriter(deflate64)
+                       .Stored(x65535, false)
+                       .Fixed(WithTail({Token::Literal('y'), Token::Match(65538, 65536)}), true)
+                       .Bytes(),
+                   kInflateOk, deflate64});
+  cases.push_back({"Deflate64: a distance before the entry's first byte",
+                   DeflateWriter(deflate64)
+                       .Stored(x65535, false)
+                       .Fixed(WithTail({Token::Match(3, 65536)}), true)
+                       .Bytes(),
+                   kInflateDataError, deflate64});
+  cases.push_back({"distance code 30 (Deflate64's 32769) in deflate",
+                   DeflateWriter(deflate64)
+                       .Stored(x65535, false)
+                       .Fixed(WithTail({Token::Match(3, 32769)}), true)
+                       .Bytes(),
+                   kInflateDataError});
+  std::vector<uint8_t> dist32(32, 5);
+  cases.push_back({"Deflate64: dynamic nd = 32",
+                   DeflateWriter(deflate64).Dynamic(WithTail(abc_abc), lit, dist32, true).Bytes(),
+                   kInflateOk, deflate64});
 
   cases.push_back({"dynamic nl = 287",
                    DeflateWriter().BlockHeader(true, 2).Bits(30, 5).Bits(0, 5).Bits(0, 4).Bytes(),
@@ -315,8 +361,8 @@ std::vector<StatusCase> StatusCases() {
 TEST(Inflate, BlockStatuses) {
   for (const StatusCase& c : StatusCases()) {
     for (InflateLoop loop : kLoops) {
-      EXPECT_EQ(Status(c.stream, loop), c.status)
-          << c.name << (loop == InflateLoop::Fast ? " (fast)" : " (careful)");
+      EXPECT_EQ(Status(c.stream, loop, c.format), c.status)
+          << c.name << " (" << Describe(c.format, loop) << ")";
     }
   }
 }
@@ -367,11 +413,31 @@ std::vector<Token> Join(std::vector<Token> a, const std::vector<Token>& b) {
   return a;
 }
 
+// Blocks of 16000 and the rest: how n bytes go out.
+std::vector<uint32_t> BlocksOf(uint32_t n) {
+  std::vector<uint32_t> blocks(n / 16000, 16000);
+  if (n % 16000 != 0) blocks.push_back(n % 16000);
+  return blocks;
+}
+
+// Deflate64 matches longer than its window, with two literals before each: every iteration
+// of the fast loop then writes more than a window, and hands on two windows at a time.
+std::vector<Token> LongerThanTheWindow(int matches) {
+  std::vector<Token> tokens = Literals("0123456789");
+  for (int i = 0; i < matches; ++i) {
+    tokens.push_back(Token::Literal('a'));
+    tokens.push_back(Token::Literal(static_cast<uint8_t>('b' + i)));
+    tokens.push_back(Token::Match(65538, i == 0 ? 7 : 65536 - static_cast<uint32_t>(i)));
+  }
+  return Join(tokens, Literals(std::string(64, '.')));
+}
+
 TEST(Inflate, TheWindowIsHandedOnWhenFullAndOutputGoesInBlocksOf16000) {
   const struct {
     const char* name;
     std::vector<Token> tokens;
     std::vector<uint32_t> blocks;
+    DeflateFormat format = DeflateFormat::Deflate;
   } cases[] = {
       {"exactly 32768 bytes", Digits(32768), {16000, 16000, 768}},
       {"distance 1, length 258",
@@ -383,11 +449,14 @@ TEST(Inflate, TheWindowIsHandedOnWhenFullAndOutputGoesInBlocksOf16000) {
        Join(Digits(32760), {Token::Match(258, 33), Token::Literal('-'), Token::Match(258, 252),
                             Token::Match(258, 32768)}),
        {16000, 16000, 1535}},
+      {"Deflate64: exactly 65536 bytes", Digits(65536), BlocksOf(65536), DeflateFormat::Deflate64},
+      {"Deflate64: matches longer than the window, across three passes of it",
+       LongerThanTheWindow(9), BlocksOf(10 + 9 * 65540 + 64), DeflateFormat::Deflate64},
   };
   for (const auto& c : cases) {
-    const std::vector<uint8_t> stream = DeflateWriter().Fixed(c.tokens, true).Bytes();
+    const std::vector<uint8_t> stream = DeflateWriter(c.format).Fixed(c.tokens, true).Bytes();
     for (InflateLoop loop : kLoops) {
-      const test::Decoded out = Decode(stream, loop);
+      const test::Decoded out = Decode(stream, loop, {}, nullptr, 1 << 30, c.format);
       EXPECT_EQ(out.blocks, c.blocks) << c.name;
       EXPECT_TRUE(out.bytes == Expanded(c.tokens)) << c.name;
     }
@@ -408,31 +477,36 @@ TEST(Inflate, ADamagedBlockDropsWhatTheWindowStillHolds) {
 
 TEST(Inflate, AnEntryNeverSeesTheBytesOfAnEarlierOne) {
   DecodeContext ctx;
-  const auto first = DeflateWriter().Fixed(Digits(1000), true).Bytes();
-  const auto second =
-      DeflateWriter().Fixed({Token::Literal('a'), Token::Match(3, 5)}, true).Bytes();
-  for (InflateLoop loop : kLoops) {
-    EXPECT_EQ(Decode(first, loop, {}, &ctx).bytes.size(), 1000u);
-    EXPECT_TRUE(Decode(second, loop, {}, &ctx).blocks.empty());
+  for (DeflateFormat format : kFormats) {
+    const auto first = DeflateWriter(format).Fixed(Digits(1000), true).Bytes();
+    const auto second =
+        DeflateWriter(format).Fixed({Token::Literal('a'), Token::Match(3, 5)}, true).Bytes();
+    for (InflateLoop loop : kLoops) {
+      EXPECT_EQ(Decode(first, loop, {}, &ctx, 1 << 30, format).bytes.size(), 1000u);
+      EXPECT_TRUE(Decode(second, loop, {}, &ctx, 1 << 30, format).blocks.empty());
+    }
   }
 }
 
 TEST(Inflate, BytesPastTheEntryAreNeverRead) {
   std::mt19937 rng(5);
-  std::vector<uint8_t> expected;
-  const std::vector<uint8_t> stream = RandomStream(rng, 100000, expected);
-  const auto size = static_cast<int32_t>(stream.size());
-  for (InflateLoop loop : kLoops) {
-    std::vector<uint8_t> got[2];
-    for (int fill = 0; fill < 2; ++fill) {
-      std::vector<uint8_t> followed = stream;
-      followed.insert(followed.end(), 64, fill == 0 ? 0x00 : 0xFF);
-      // Whole: the bytes after the last block do not matter.
-      EXPECT_TRUE(Decode(followed, loop, {3, size}).bytes == expected);
-      // Cut short: what follows the entry's end does not change what is decoded.
-      got[fill] = Decode(followed, loop, {3, size - 20}, nullptr, 200000).bytes;
+  for (DeflateFormat format : kFormats) {
+    std::vector<uint8_t> expected;
+    const std::vector<uint8_t> stream = RandomStream(rng, 100000, expected, format);
+    const auto size = static_cast<int32_t>(stream.size());
+    for (InflateLoop loop : kLoops) {
+      SCOPED_TRACE(Describe(format, loop));
+      std::vector<uint8_t> got[2];
+      for (int fill = 0; fill < 2; ++fill) {
+        std::vector<uint8_t> followed = stream;
+        followed.insert(followed.end(), 64, fill == 0 ? 0x00 : 0xFF);
+        // Whole: the bytes after the last block do not matter.
+        EXPECT_TRUE(Decode(followed, loop, {3, size}, nullptr, 1 << 30, format).bytes == expected);
+        // Cut short: what follows the entry's end does not change what is decoded.
+        got[fill] = Decode(followed, loop, {3, size - 20}, nullptr, 200000, format).bytes;
+      }
+      EXPECT_TRUE(got[0] == got[1]);
     }
-    EXPECT_TRUE(got[0] == got[1]);
   }
 }
 
@@ -440,10 +514,12 @@ TEST(Inflate, BytesPastTheEntryAreNeverRead) {
 // that decodes those bits is damaged and ends there: the one byte 0xE2 (a fixed block whose
 // codes then repeat for ever) would otherwise fill the whole stated size.
 TEST(Inflate, NoOutputIsMadeFromBitsPastTheEnd) {
-  for (InflateLoop loop : kLoops) {
-    const test::Decoded out = Decode({0xE2}, loop, {}, nullptr, 1 << 24);
-    EXPECT_FALSE(out.bigger_than);
-    EXPECT_TRUE(out.bytes.empty());
+  for (DeflateFormat format : kFormats) {
+    for (InflateLoop loop : kLoops) {
+      const test::Decoded out = Decode({0xE2}, loop, {}, nullptr, 1 << 24, format);
+      EXPECT_FALSE(out.bigger_than);
+      EXPECT_TRUE(out.bytes.empty());
+    }
   }
 }
 

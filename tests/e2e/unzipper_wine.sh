@@ -1,6 +1,6 @@
 #!/bin/bash
 # unzipper.exe under Wine against the archives that other tools made (tests/fixtures):
-# every stored, shrunk, reduced and imploded entry, plain and encrypted, extracts to its
+# every stored, shrunk, reduced, imploded and Deflate64 entry, plain and encrypted, extracts to its
 # SHA-256; a wrong password leaves no file (also one that passes the header check and feeds
 # the decoder garbage); an archive that cannot be read gives exit 2; no stored name writes
 # outside -d; a ZIP64 archive made by zip extracts.
@@ -52,7 +52,7 @@ declare -A names=()
 declare -A sums=()
 unreadable=$(awk -F'\t' '$10 == "error:dup-local-offset" {print $1}' "$fixtures/MANIFEST.tsv")
 while IFS=$'\t' read -r archive name method _ _ password _ _ sha256 expected _; do
-  [[ $method =~ ^[0-6]$ && $expected == ok && $name != *\\* ]] || continue
+  [[ $method =~ ^[0-69]$ && $expected == ok && $name != *\\* ]] || continue
   grep -qxF "$archive" <<<"$unreadable" && continue
   key="$archive"$'\t'"$password"
   names[$key]+="$name"$'\n'

@@ -1,5 +1,5 @@
-// Inflate on any bytes (RFC 1951 streams and damaged ones). The fast loop must write exactly
-// what the careful loop writes.
+// Inflate on any bytes (RFC 1951 streams and damaged ones); bit 0 of the variant byte picks
+// Deflate64. The fast loop must write exactly what the careful loop writes.
 #include "decode/inflate.h"
 #include "tests/fuzz/decoder_harness.h"
 
@@ -8,9 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t written[2] = {};
   int run = 0;
   for (InflateLoop loop : {InflateLoop::Fast, InflateLoop::Careful}) {
-    fuzz::RunDecoder(data, size, [&](DecodeContext& ctx, uint8_t, int32_t) {
+    fuzz::RunDecoder(data, size, [&](DecodeContext& ctx, uint8_t variant, int32_t) {
+      const DeflateFormat format =
+          (variant & 1) != 0 ? DeflateFormat::Deflate64 : DeflateFormat::Deflate;
       try {
-        Inflate(ctx, loop);
+        Inflate(ctx, format, loop);
       } catch (const EBiggerThanUncompressed&) {
       }
       crc[run] = ctx.RunningCRC;

@@ -46,6 +46,9 @@ std::string TargetOf(const TZipHeaderInfo& e, uint8_t& variant) {
       return "explode";
     case 8:
       return "inflate";
+    case 9:
+      variant = 1;
+      return "inflate";
   }
   return "";
 }
