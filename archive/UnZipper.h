@@ -115,6 +115,10 @@ class TUnZipper {
   std::string Password;
   // Decoded bytes go nowhere: every entry is decoded and judged, and no file is made.
   bool TestOnly = false;
+  // With TestOnly, every decoded block is also handed here (to standard output, say).
+  std::function<void(const uint8_t* data, uint32_t n)> DecodedDataSink;
+  // Patterns of entries never selected, matched like FilesList (when DoAll is False).
+  std::vector<std::string> ExcludeList;
   // Who answers the reader's questions and notices; nullptr: nobody (every question "no").
   // The prompts must outlive the component or be replaced first.
   void SetPrompts(ReaderPrompts* prompts);

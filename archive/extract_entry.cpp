@@ -57,6 +57,7 @@ class TUnZipper::EntryOutput : public DecodeOutput {
 
   void Deliver(const uint8_t* data, uint32_t n, int64_t written) override {
     if (file_ != nullptr) file_->Write(data, static_cast<int32_t>(n));
+    if (zip_.TestOnly && zip_.DecodedDataSink) zip_.DecodedDataSink(data, n);
     if (zip_.OnFilePercentDone) {
       zip_.OnFilePercentDone(&zip_, Percent64(zip_.current_entry_.UncompressedSize, written));
     }

@@ -50,6 +50,9 @@ int TUnZipper::ExtractionPass() {
         break;
       }
     }
+    for (const std::string& pattern : ExcludeList) {
+      if (IsMatch(pattern, name)) e.Selected = false;
+    }
     if (e.Selected) {
       // A size no file can have (a damaged record) adds nothing and cannot overflow the sum.
       total_bytes_ += std::clamp<int64_t>(e.UncompressedSize, 0, INT64_MAX - total_bytes_);

@@ -1,5 +1,7 @@
 // IsMatch: "?" one character, "*" any run, "<items>" one character of a set ("!" or "^"
 // negates; an item is a character or a range x-y), "*<set>" a run of characters of the set.
+// "[items]" is a one-character set as well, as shells write it; "*[set]" stays a star followed
+// by one character of the set.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -65,7 +67,7 @@ int MatchAfterStar(std::string_view rest, std::string_view text, const CharSet* 
   }
   for (size_t u = 0; u < text.size(); ++u) {
     const char first = rest.front();
-    if ((first == '?' || first == '<' || first == text[u]) &&
+    if ((first == '?' || first == '<' || first == '[' || first == text[u]) &&
         Match(rest, text.substr(u)) == kMatch) {
       return kMatch;
     }
@@ -74,8 +76,10 @@ int MatchAfterStar(std::string_view rest, std::string_view text, const CharSet* 
   return kTextEnded;
 }
 
-// One "<...>" item against `c`, read only as far as needed; `p` ends on its ">".
+// One "<...>" (or "[...]") item against `c`, read only as far as needed; `p` ends on its
+// closing character.
 int MatchSet(std::string_view pat, size_t& p, char ch) {
+  const char close = pat[p] == '[' ? ']' : '>';
   const auto c = static_cast<unsigned char>(ch);
   ++p;
   bool negated = false;
@@ -83,14 +87,14 @@ int MatchSet(std::string_view pat, size_t& p, char ch) {
     negated = true;
     ++p;
   }
-  if (p < pat.size() && pat[p] == '>') return kMalformed;
+  if (p < pat.size() && pat[p] == close) return kMalformed;
   bool in = false;
   while (!in) {
     if (p >= pat.size()) return kMalformed;
-    if (pat[p] == '>') break;
+    if (pat[p] == close) break;
     const auto lo = static_cast<unsigned char>(pat[p]);
     if (p + 1 < pat.size() && pat[p + 1] == '-') {
-      if (p + 2 >= pat.size() || pat[p + 2] == '>') return kMalformed;
+      if (p + 2 >= pat.size() || pat[p + 2] == close) return kMalformed;
       in = lo <= c && c <= static_cast<unsigned char>(pat[p + 2]);
       p += 3;
     } else {
@@ -99,7 +103,7 @@ int MatchSet(std::string_view pat, size_t& p, char ch) {
     }
   }
   if (in == negated) return kOutsideSet;
-  while (p < pat.size() && pat[p] != '>') ++p;
+  while (p < pat.size() && pat[p] != close) ++p;
   return p < pat.size() ? kMatch : kMalformed;
 }
 
@@ -119,7 +123,8 @@ int Match(std::string_view pat, std::string_view text) {
         }
         return MatchAfterStar(pat.substr(p), text.substr(t), nullptr);
       }
-      case '<': {
+      case '<':
+      case '[': {
         const int r = MatchSet(pat, p, text[t]);
         if (r != kMatch) return r;
         break;

@@ -1,12 +1,15 @@
-// The unzipper program's options, run as a user runs them: what each combination extracts,
-// the exit status and the reason it gives on standard error.
+// The unzipper program's command line, run as a user runs it: for each combination of options,
+// answers on standard input and files already there, the exit status, a piece of what it
+// writes on standard output and error, and the files it leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/archive/unzipper_program.h"
@@ -39,6 +42,7 @@ const std::map<std::string, std::string>& Archives() {
                     .Add({.name = "dir/b.txt", .data = "new b"})
                     .Build()},
       {"bad-crc", ZipBuilder()
+                      .Add({.name = "d/"})
                       .Add({.name = "a.txt", .data = "new a"})
                       .Add({.name = "bad.txt", .data = "damaged", .crc = 0x12345678})
                       .Build()},
@@ -47,78 +51,217 @@ const std::map<std::string, std::string>& Archives() {
                      .Add({.name = "../evil.txt", .data = "evil"})
                      .Add({.name = "ok.txt", .data = "ok"})
                      .Build()},
+      {"sets", ZipBuilder()
+                   .Add({.name = "a1.txt", .data = "a"})
+                   .Add({.name = "b2.txt", .data = "b"})
+                   .Add({.name = "c3.dat", .data = "c"})
+                   .Build()},
+      {"dash", ZipBuilder()
+                   .Add({.name = "-n.txt", .data = "dash"})
+                   .Add({.name = "other.txt", .data = "other"})
+                   .Build()},
+      // Sizes wider than the columns' headings, next to a seven-letter method.
+      {"wide", ZipBuilder()
+                   .Add({.name = "huge.bin",
+                         .data = "x",
+                         .method = 8,
+                         .compressed = "x",
+                         .uncompressed_size = 157281097})
+                   .Build()},
       {"not-a-zip", std::string(100, 'x')},
   };
   return archives;
 }
 
 struct OptionCase {
-  std::string options;  // before the archive; "-d DEST" is added
-  std::string archive;  // a name in Archives()
-  std::string pattern;  // after the archive
-  Files existing;       // in the destination beforehand
+  // Words before the archive ("-d DEST ARCHIVE" follows when `archive` is set) and after it;
+  // DEST in them is the destination.
+  std::string options;
+  std::string archive;  // a name in Archives(), or "" for no archive at all
+  std::string after;
+  std::string input;  // on standard input
+  Files existing;     // in the destination beforehand
   int status;
-  std::string error;  // a piece of standard error ("" when it must stay empty)
-  Files files;        // in the destination afterwards
+  // Pieces of standard output and error, with DEST and ZIP for the destination and the
+  // archive: "" checks nothing, "=text" the whole of it.
+  std::string out;
+  std::string err;
+  Files files;  // in the destination afterwards
 };
 
+void ExpectPiece(const std::string& text, const std::string& piece, const char* stream) {
+  if (piece.empty()) return;
+  if (piece[0] == '=') {
+    EXPECT_EQ(text, piece.substr(1)) << stream;
+  } else {
+    EXPECT_NE(text.find(piece), std::string::npos) << stream << ": " << text;
+  }
+}
+
+#ifdef _WIN32
+#define SEP "\\"
+#else
+#define SEP "/"
+#endif
+
 const Files kOld = {{"a.txt", "old a"}};
+const Files kOldBoth = {{"a.txt", "old a"}, {"dir/b.txt", "old b"}};
+const Files kNew = {{"a.txt", "new a"}, {"dir/b.txt", "new b"}};
 
 const std::vector<OptionCase>& Cases() {
   static const std::vector<OptionCase> cases = {
-      {"", "plain", "", {}, 0, "", {{"a.txt", "new a"}, {"dir/b.txt", "new b"}}},
-      {"-j", "plain", "", {}, 0, "", {{"a.txt", "new a"}, {"b.txt", "new b"}}},
-      {"", "plain", "dir/*", {}, 0, "", {{"dir/b.txt", "new b"}}},
-      {"", "plain", "nothing*", {}, 1, "no entry matches", {}},
-      // An existing file: replaced with -o, kept with -n, and kept when nobody answers.
-      {"-o", "plain", "", kOld, 0, "", {{"a.txt", "new a"}, {"dir/b.txt", "new b"}}},
-      {"-n",
+      // Help, version and wrong usage.
+      {"", "", "", "", {}, 0, "usage: unzipper", "=", {}},
+      {"-h", "", "", "", {}, 0, "usage: unzipper", "=", {}},
+      {"--help", "", "", "", {}, 0, "-x PATTERN", "=", {}},
+      {"--version", "", "", "", {}, 0, "unzipper 1.", "=", {}},
+      {"-z", "plain", "", "", {}, 3, "=", "unknown option -z", {}},
+      {"--bogus", "plain", "", "", {}, 3, "=", "unknown option --bogus", {}},
+      {"-qz", "plain", "", "", {}, 3, "=", "unknown option -z", {}},
+      {"-p -l", "plain", "", "", {}, 3, "=", "-p goes with neither -l nor -t", {}},
+      {"", "plain", "-x", "", {}, 3, "=", "-x needs a pattern", {}},
+      {"", "plain", "-d", "", {}, 3, "=", "-d needs a folder", {}},
+      {"-P", "", "", "", {}, 3, "=", "-P needs a password", {}},
+      // Extraction, its summary and the patterns that choose.
+      {"", "plain", "", "", {}, 0, "extracted 2 files, 0 folders, 0.0 MB in ", "=", kNew},
+      {"-j", "plain", "", "", {}, 0, "", "=", {{"a.txt", "new a"}, {"b.txt", "new b"}}},
+      {"", "plain", "dir/*", "", {}, 0, "", "=", {{"dir/b.txt", "new b"}}},
+      {"", "plain", "nothing*", "", {}, 1, "", "no entry matches", {}},
+      {"", "plain", "-x dir/*", "", {}, 0, "", "=", {{"a.txt", "new a"}}},
+      {"", "plain", "* -x a.txt", "", {}, 0, "", "=", {{"dir/b.txt", "new b"}}},
+      {"", "sets", "[ab]*", "", {}, 0, "", "=", {{"a1.txt", "a"}, {"b2.txt", "b"}}},
+      {"", "sets", "[!a]?.*", "", {}, 0, "", "=", {{"b2.txt", "b"}, {"c3.dat", "c"}}},
+      {"", "sets", "<a-b>*.TXT", "", {}, 0, "", "=", {{"a1.txt", "a"}, {"b2.txt", "b"}}},
+      {"", "dash", "-- -n.txt", "", {}, 0, "", "=", {{"-n.txt", "dash"}}},
+      // Missing folders of -d are made, with either separator.
+      {"",
        "plain",
+       "-d DEST/new\\deeper",
        "",
-       kOld,
-       1,
-       "a.txt: exists, not replaced",
-       {{"a.txt", "old a"}, {"dir/b.txt", "new b"}}},
+       {},
+       0,
+       "",
+       "=",
+       {{"new/deeper/a.txt", "new a"}, {"new/deeper/dir/b.txt", "new b"}}},
+      // To standard output: the bytes alone.
+      {"-p", "plain", "a.txt", "", {}, 0, "=new a", "=", {}},
+      {"-p", "plain", "", "", {}, 0, "=new anew b", "=", {}},
+      // Existing files: -o replaces, -n keeps, and so do the answers.
+      {"-o", "plain", "", "", kOld, 0, "", "=", kNew},
+      {"-qo", "plain", "", "", kOld, 0, "=", "=", kNew},
+      {"-n", "plain", "", "", kOld, 0, "", "=", {{"a.txt", "old a"}, {"dir/b.txt", "new b"}}},
       {"",
        "plain",
        "",
+       "",
        kOld,
-       1,
-       "File Exists Alert: Replace existing file a.txt? [y/n]",
+       0,
+       "",
+       "replace DEST" SEP "a.txt? [y]es, [n]o, [A]ll, [N]one, [r]ename: \nno answer: existing "
+       "files are kept",
        {{"a.txt", "old a"}, {"dir/b.txt", "new b"}}},
-      // Testing writes nothing and fails on a bad entry.
-      {"-t", "plain", "", {}, 0, "", {}},
-      {"-t", "bad-crc", "", {}, 1, "bad.txt: bad CRC", {}},
-      {"", "bad-crc", "", {}, 1, "1 of 2 entries had problems", {{"a.txt", "new a"}}},
-      {"-P pw", "locked", "", {}, 0, "", {{"s.txt", "secret"}}},
-      {"-P nope", "locked", "", {}, 1, "s.txt: wrong password", {}},
-      {"-t -P nope", "locked", "", {}, 1, "s.txt: wrong password", {}},
-      {"", "unsafe", "", {}, 1, "evil.txt: unsafe path", {{"ok.txt", "ok"}}},
-      {"-l", "plain", "", {}, 0, "", {}},
-      {"", "not-a-zip", "", {}, 2, "Incomplete Zip File", {}},
-      {"-l -t", "plain", "", {}, 3, "usage:", {}},
-      {"-l", "plain", "a.txt", {}, 3, "usage:", {}},
-      {"-x", "plain", "", {}, 3, "usage:", {}},
+      {"", "plain", "", "y\n", kOld, 0, "", "", kNew},
+      {"", "plain", "", "n\n", kOld, 0, "", "", {{"a.txt", "old a"}, {"dir/b.txt", "new b"}}},
+      {"", "plain", "", "A\n", kOldBoth, 0, "", "", kNew},
+      {"", "plain", "", "N\n", kOldBoth, 0, "", "", kOldBoth},
+      {"", "plain", "", "x\nn\nN\n", kOldBoth, 0, "", "", kOldBoth},
+      {"",
+       "plain",
+       "",
+       "r\nc.txt\n",
+       kOld,
+       0,
+       "",
+       "new name: ",
+       {{"a.txt", "old a"}, {"c.txt", "new a"}, {"dir/b.txt", "new b"}}},
+      {"",
+       "plain",
+       "",
+       "r\n../up.txt\nr\nc.txt\n",
+       kOld,
+       0,
+       "",
+       "a name of a file in the same",
+       {{"a.txt", "old a"}, {"c.txt", "new a"}, {"dir/b.txt", "new b"}}},
+      // Testing writes nothing and names each entry, unless quiet.
+      {"-t", "plain", "", "", {}, 0, "    OK  dir" SEP "b.txt\nNo errors detected in", "=", {}},
+      {"-tq", "plain", "", "", {}, 0, "=No errors detected in ZIP\n", "=", {}},
+      {"-tqq", "plain", "", "", {}, 0, "=", "=", {}},
+      {"-t", "bad-crc", "", "", {}, 1, "", "bad.txt: bad CRC", {}},
+      // Problems are counted per entry that had one; the folder was fine.
+      {"",
+       "bad-crc",
+       "",
+       "",
+       {},
+       1,
+       "extracted 1 file, 1 folder",
+       "=bad.txt: bad CRC (computed dcc8afeb, stored 12345678)\n1 entry had a problem\n",
+       {{"a.txt", "new a"}}},
+      // Passwords: -P for scripts; without a terminal nobody is asked.
+      {"-P pw", "locked", "", "", {}, 0, "", "=", {{"s.txt", "secret"}}},
+      {"-Ppw", "locked", "", "", {}, 0, "", "=", {{"s.txt", "secret"}}},
+      {"-P nope", "locked", "", "", {}, 1, "", "s.txt: wrong password", {}},
+      {"-t -P nope", "locked", "", "", {}, 1, "", "s.txt: wrong password", {}},
+      {"", "locked", "", "pw\n", {}, 1, "", "s.txt: wrong password", {}},
+      {"", "unsafe", "", "", {}, 1, "", "evil.txt: unsafe path", {{"ok.txt", "ok"}}},
+      // Listings: "/" on Linux, columns apart at any width, encrypted entries marked.
+      {"-l", "plain", "", "", {}, 0, "  dir" SEP "b.txt\n", "=", {}},
+      {"-l", "plain", "a.txt", "", {}, 0, "  a.txt\n-", "=", {}},
+      {"-lqq", "plain", "-x a.txt", "", {}, 0, "  dir" SEP "b.txt\n", "=", {}},
+      {"-l", "plain", "nothing", "", {}, 1, "", "no entry matches", {}},
+      {"-l", "wide", "", "", {}, 0, "157281097  Deflate  ", "=", {}},
+      {"-l", "locked", "", "", {}, 0, " * s.txt\n", "=", {}},
+      {"-l", "locked", "", "", {}, 0, "\n* encrypted\n", "=", {}},
+      {"-lt", "plain", "", "", {}, 0, "2 files\n    OK  a.txt", "=", {}},
+      {"", "not-a-zip", "", "", {}, 2, "", "Incomplete Zip File", {}},
   };
   return cases;
 }
 
 TEST(UnzipperOptions, EachCombinationExtractsReportsAndExitsAsStated) {
   for (const OptionCase& c : Cases()) {
-    SCOPED_TRACE(c.options + " " + c.archive + " " + c.pattern);
+    SCOPED_TRACE(c.options + " " + c.archive + " " + c.after + " <" + c.input);
     ScratchDir dir;
     const fs::path dest = dir.path() / "dest";
     for (const auto& [path, content] : c.existing) dir.Write("dest/" + path, content);
-    const std::string archive = WriteArchive(dir, c.archive + ".zip", Archives().at(c.archive));
-    const std::string pattern = c.pattern.empty() ? "" : Quoted(c.pattern);
-    const UnzipperRun run = RunUnzipper(c.options + " -d " + Quoted(dest.string()) + " " +
-                                        Quoted(archive) + " " + pattern);
-    EXPECT_EQ(run.code, c.status);
-    if (c.error.empty()) {
-      EXPECT_EQ(run.errors, "");
-    } else {
-      EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+    std::string archive;
+    if (!c.archive.empty()) {
+      archive = WriteArchive(dir, c.archive + ".zip", Archives().at(c.archive));
     }
+    std::string args;
+    const auto add_words = [&](const std::string& words) {
+      std::istringstream in(words);
+      for (std::string word; in >> word;) {
+        if (const auto at = word.find("DEST"); at != std::string::npos) {
+          word.replace(at, 4, dest.string());
+        }
+        args += ' ';
+        args += Quoted(word);
+      }
+    };
+    add_words(c.options);
+    if (!c.archive.empty()) add_words("-d DEST " + archive);
+    add_words(c.after);
+    const UnzipperRun run = RunUnzipper(args, c.input);
+    EXPECT_EQ(run.code, c.status);
+    std::string out = run.output;
+    std::string errors = run.errors;
+    // The destination and the archive as named on the command line; lines end in "\n".
+    for (std::string* text : {&out, &errors}) {
+      for (auto at = text->find("\r\n"); at != std::string::npos; at = text->find("\r\n")) {
+        text->erase(at, 1);
+      }
+      for (const auto& [path, name] :
+           {std::pair(dest.string(), "DEST"), std::pair(archive, "ZIP")}) {
+        if (path.empty()) continue;
+        for (auto at = text->find(path); at != std::string::npos; at = text->find(path)) {
+          text->replace(at, path.size(), name);
+        }
+      }
+    }
+    ExpectPiece(out, c.out, "stdout");
+    ExpectPiece(errors, c.err, "stderr");
     EXPECT_EQ(FilesUnder(dest), c.files);
   }
 }

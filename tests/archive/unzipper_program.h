@@ -1,5 +1,5 @@
 // Runs the unzipper program of this build (RIROVERO_UNZIPPER) through the system's shell, as a
-// user would, with nothing on its standard input.
+// user would, with `input` (nothing by default) on its standard input.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 struct UnzipperRun {
   int code = -1;       // the exit status, or -1 when the program ended otherwise (a crash)
+  std::string output;  // what it wrote to standard output
   std::string errors;  // what it wrote to standard error
 };
 
@@ -18,26 +19,34 @@ struct UnzipperRun {
 inline std::string Quoted(const std::string& s) {
   return "\"" + s + "\"";
 }
-inline UnzipperRun RunUnzipper(const std::string& args) {
+inline UnzipperRun RunUnzipper(const std::string& args, const std::string& input = "") {
   const std::string program =
       "Z:" + std::filesystem::path(RIROVERO_UNZIPPER).make_preferred().string();
   ScratchDir out;
-  const std::string errors = (out.path() / "stderr.txt").string();
-  const std::string command = Quoted(program) + " " + args + " <NUL >NUL 2>" + Quoted(errors);
+  out.Write("stdin.txt", input);
+  const auto file = [&out](const char* name) { return Quoted((out.path() / name).string()); };
+  std::string command = Quoted(program);
+  command += " " + args;
+  command += " <" + file("stdin.txt");
+  command += " >" + file("stdout.txt");
+  command += " 2>" + file("stderr.txt");
   // cmd.exe drops the outer quotes of a line that starts with one.
   const int code = std::system(Quoted(command).c_str());
-  return {code, out.Read("stderr.txt")};
+  return {code, out.Read("stdout.txt"), out.Read("stderr.txt")};
 }
 #else
 inline std::string Quoted(const std::string& s) {
   return "'" + s + "'";
 }
-inline UnzipperRun RunUnzipper(const std::string& args) {
+inline UnzipperRun RunUnzipper(const std::string& args, const std::string& input = "") {
   ScratchDir out;
-  const std::string errors = (out.path() / "stderr.txt").string();
-  const int status = std::system(
-      (Quoted(RIROVERO_UNZIPPER) + " " + args + " </dev/null >/dev/null 2>" + Quoted(errors))
-          .c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.Read("stderr.txt")};
+  out.Write("stdin.txt", input);
+  const auto file = [&out](const char* name) { return Quoted((out.path() / name).string()); };
+  const int status =
+      std::system((Quoted(RIROVERO_UNZIPPER) + " " + args + " <" + file("stdin.txt") + " >" +
+                   file("stdout.txt") + " 2>" + file("stderr.txt"))
+                      .c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.Read("stdout.txt"),
+          out.Read("stderr.txt")};
 }
 #endif

@@ -4,16 +4,47 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "archive/helpers.h"
-#include "tools/unzipper/console_text.h"
 #include "tools/unzipper/method_names.h"
+#include "tools/unzipper/terminal.h"
 
 namespace {
 
 // Saved space as a percentage of the original size, as zip tools show it.
-int Saving(int64_t size, int64_t compressed) {
-  return size <= 0 ? 0 : 100 - Percent64(size, compressed);
+std::string Saving(int64_t size, int64_t compressed) {
+  return std::to_string(size <= 0 ? 0 : 100 - Percent64(size, compressed)) + "%";
+}
+
+std::string DateTime(uint32_t d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", ((d >> 25) & 0x7F) + 1980,
+                (d >> 21) & 0x0F, (d >> 16) & 0x1F, (d >> 11) & 0x1F, (d >> 5) & 0x3F);
+  return text;
+}
+
+std::string Crc(uint32_t crc) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", crc);
+  return text;
+}
+
+// The cells of one line; the name, last, is never padded.
+using Row = std::vector<std::string>;
+enum Column { kLength, kMethod, kSize, kRatio, kDate, kCrc, kMark, kName, kColumns };
+
+std::string Line(const Row& row, const std::vector<size_t>& widths) {
+  std::string line;
+  for (int c = 0; c < kColumns; ++c) {
+    const std::string& cell = row[c];
+    const std::string pad(c == kName ? 0 : widths[c] - std::min(widths[c], cell.size()), ' ');
+    if (c > 0) line += c == kMark || c == kName ? " " : "  ";
+    // Words to the left, numbers to the right.
+    line += c == kMethod || c == kDate ? cell + pad : pad + cell;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 // Totals of sizes that a damaged directory may make absurd: they stop at the largest.
@@ -23,34 +54,59 @@ void AddSize(int64_t& total, int64_t size) {
 
 }  // namespace
 
-void PrintListing(TUnZipper& zip, std::ostream& out) {
+int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& chosen, bool bare,
+                 Console& console) {
   zip.OpenZip();
-  out << " Length   Method    Size  Cmpr    Date    Time   CRC-32   Name\n"
-         "--------  ------  ------- ---- ---------- ----- --------  ----\n";
+  std::vector<Row> rows;
   int64_t total = 0;
   int64_t total_compressed = 0;
-  char line[256];
+  bool any_encrypted = false;
   for (int i = 0; i < zip.Count(); ++i) {
+    StopIfInterrupted();
+    if (!chosen(zip.FullName(i))) continue;
     const TZipHeaderInfo& e = zip.Entry(i);
-    const uint32_t d = e.FileDateTime;
     const int64_t size = e.UncompressedSize;
     const int64_t compressed = e.CompressedSize;
-    std::snprintf(line, sizeof line, "%8lld  %-7s%8lld %3d%% %04u-%02u-%02u %02u:%02u %08x  ",
-                  static_cast<long long>(size), ShortMethodName(e.CompressionMethod).c_str(),
-                  static_cast<long long>(compressed), Saving(size, compressed),
-                  ((d >> 25) & 0x7F) + 1980, (d >> 21) & 0x0F, (d >> 16) & 0x1F, (d >> 11) & 0x1F,
-                  (d >> 5) & 0x3F, e.CRC32);
-    out << line << ToConsole(zip.FullName(i)) << '\n';
+    any_encrypted = any_encrypted || e.Encrypted();
+    rows.push_back({std::to_string(size), ShortMethodName(e.CompressionMethod),
+                    std::to_string(compressed), Saving(size, compressed), DateTime(e.FileDateTime),
+                    Crc(e.CRC32), e.Encrypted() ? "*" : "", ShownPath(zip.FullName(i))});
     AddSize(total, size);
     AddSize(total_compressed, compressed);
   }
-  std::snprintf(line, sizeof line,
-                "--------          ------- ----                            -------\n"
-                "%8lld         %8lld %3d%%                            %d file%s\n",
-                static_cast<long long>(total), static_cast<long long>(total_compressed),
-                Saving(total, total_compressed), zip.Count(), zip.Count() == 1 ? "" : "s");
-  out << line;
-  const std::string comment = zip.ZipComment();
-  if (!comment.empty()) out << ToConsole(comment) << '\n';
+  const int listed = static_cast<int>(rows.size());
+  const Row heading = {"Length", "Method", "Size", "Cmpr", "Date       Time", "CRC-32", "", "Name"};
+  const Row totals = {std::to_string(total),
+                      "",
+                      std::to_string(total_compressed),
+                      Saving(total, total_compressed),
+                      "",
+                      "",
+                      "",
+                      std::to_string(listed) + (listed == 1 ? " file" : " files")};
+  std::vector<size_t> widths(kColumns, 0);
+  for (const Row* row : {&heading, &totals}) {
+    for (int c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], (*row)[c].size());
+  }
+  for (const Row& row : rows) {
+    for (int c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  Row rule;
+  for (int c = 0; c < kColumns; ++c) {
+    rule.push_back(std::string(c == kMark ? 0 : c == kName ? 4 : widths[c], '-'));
+  }
+  if (!bare) {
+    console.Out(Line(heading, widths));
+    console.Out(Line(rule, widths));
+  }
+  for (const Row& row : rows) console.Out(Line(row, widths));
+  if (!bare) {
+    console.Out(Line(rule, widths));
+    console.Out(Line(totals, widths));
+    if (any_encrypted) console.Out("* encrypted");
+    const std::string comment = zip.ZipComment();
+    if (!comment.empty()) console.Out(comment);
+  }
   zip.CloseZip();
+  return listed;
 }

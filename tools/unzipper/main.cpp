@@ -1,23 +1,22 @@
-// unzipper: list, test and extract zip archives with the installer's own zip reader.
+// unzipper: list, test and extract zip archives with the installer's own zip reader, with the
+// options and manners of the familiar unzip tools (see command_line.cpp for the usage).
 //
-//   unzipper -l ARCHIVE
-//   unzipper -t [-P PASSWORD] ARCHIVE
-//   unzipper [-d DIR] [-P PASSWORD] [-o | -n] [-j] ARCHIVE [PATTERN...]
-//
-// Exit status: 0 every selected entry good; 1 some skipped or rejected; 2 the archive could
-// not be read; 3 wrong usage.
-#include <unistd.h>
-
-#include <algorithm>
+// Exit status: 0 every selected entry good; 1 some entries had problems, or no entry matched;
+// 2 the archive could not be read; 3 wrong usage; 130 interrupted.
+#include <chrono>
 #include <cstdio>
-#include <iostream>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "archive/UnZipper.h"
-#include "tools/unzipper/console_text.h"
+#include "archive/object_list.h"
+#include "tools/unzipper/command_line.h"
+#include "tools/unzipper/console.h"
 #include "tools/unzipper/listing.h"
 #include "tools/unzipper/method_names.h"
+#include "tools/unzipper/questions.h"
+#include "tools/unzipper/terminal.h"
 #include "tools/unzipper/terminal_prompts.h"
 
 namespace {
@@ -26,62 +25,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitUsage = 3;
-
-const char kUsage[] =
-    "usage: unzipper -l ARCHIVE\n"
-    "       unzipper -t [-P PASSWORD] ARCHIVE\n"
-    "       unzipper [-d DIR] [-P PASSWORD] [-o | -n] [-j] ARCHIVE [PATTERN...]\n"
-    "  -l  list the entries        -t  test every entry, write nothing\n"
-    "  -d  extract into DIR        -P  password of encrypted entries\n"
-    "  -o  replace existing files  -n  never replace (default: ask)\n"
-    "  -j  junk stored directories\n";
-
-struct Options {
-  bool list = false;
-  bool test = false;
-  std::string dest = ".";
-  std::string password;
-  TUZOverwriteMode overwrite = Prompt;
-  bool junk_dirs = false;
-  std::string archive;
-  std::vector<std::string> patterns;
-};
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = FromCommandLine(argv[++i]);
-      return true;
-    };
-    if (a == "-l") {
-      o.list = true;
-    } else if (a == "-t") {
-      o.test = true;
-    } else if (a == "-d") {
-      if (!value(o.dest)) return false;
-    } else if (a == "-P") {
-      if (!value(o.password)) return false;
-    } else if (a == "-o") {
-      o.overwrite = Always;
-    } else if (a == "-n") {
-      o.overwrite = Never;
-    } else if (a == "-j") {
-      o.junk_dirs = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return false;
-    } else if (o.archive.empty()) {
-      o.archive = FromCommandLine(a);
-    } else {
-      // Stored names are held with "\", whichever separator the archive used.
-      std::string pattern = FromCommandLine(a);
-      std::replace(pattern.begin(), pattern.end(), '/', '\\');
-      o.patterns.push_back(pattern);
-    }
-  }
-  return !o.archive.empty() && !(o.list && o.test) && !(o.list && !o.patterns.empty());
-}
+constexpr int kExitInterrupted = 130;
 
 std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
   switch (reason) {
@@ -106,71 +50,161 @@ std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
   return "skipped";
 }
 
-int Run(const Options& o) {
+std::string Counted(long long n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "extracted 3 files, 1 folder, 0.1 MB in 0.2 s"
+std::string Summary(int files, int folders, int64_t bytes, double seconds) {
+  char amounts[64];
+  std::snprintf(amounts, sizeof amounts, "%.1f MB in %.1f s", static_cast<double>(bytes) / 1e6,
+                seconds);
+  return "extracted " + Counted(files, "file", "files") + ", " +
+         Counted(folders, "folder", "folders") + ", " + amounts;
+}
+
+bool Chosen(const Options& o, const std::string& name) {
+  bool chosen = o.patterns.empty();
+  for (const std::string& pattern : o.patterns) chosen = chosen || IsMatch(pattern, name);
+  for (const std::string& pattern : o.excluded) chosen = chosen && !IsMatch(pattern, name);
+  return chosen;
+}
+
+// The reader on the named archive, asking and telling through the console.
+struct Reader {
+  Reader(const Options& o, Console& console) : prompts(console) {
+    zip.SetPrompts(&prompts);
+    zip.SetZipName(o.archive);
+  }
   TerminalPrompts prompts;
   TUnZipper zip;
-  zip.SetPrompts(&prompts);
-  zip.SetZipName(o.archive);
-  if (o.list) {
-    PrintListing(zip, std::cout);
-    return kExitOk;
+};
+
+int List(const Options& o, Console& console) {
+  Reader reader(o, console);
+  TUnZipper& zip = reader.zip;
+  const auto chosen = [&o](const std::string& name) { return Chosen(o, name); };
+  if (PrintListing(zip, chosen, o.quiet >= 2, console) == 0 && !o.patterns.empty()) {
+    console.Error("unzipper: no entry matches the given patterns");
+    return kExitProblems;
   }
-  zip.Password = o.password;
-  zip.TestOnly = o.test;
+  return kExitOk;
+}
+
+// Extracts (to files or, with -p, to standard output) or tests the chosen entries.
+int Extract(const Options& o, Console& console) {
+  Reader reader(o, console);
+  TUnZipper& zip = reader.zip;
+  zip.TestOnly = o.test || o.to_output;
   zip.SetDestDir(o.dest);
   zip.RecreateDirs = !o.junk_dirs;
   zip.OverwriteMode = o.overwrite;
-  zip.SetFilesList(o.patterns);
-  zip.DoAll = o.patterns.empty();
+  // The patterns choose, then the exclusions leave out; no pattern chooses every entry.
+  zip.SetFilesList(o.patterns.empty() ? std::vector<std::string>{"*"} : o.patterns);
+  zip.ExcludeList = o.excluded;
+  zip.DoAll = false;
+  if (o.password) zip.Password = *o.password;
+  if (o.to_output) {
+    zip.DecodedDataSink = [&](const uint8_t* data, uint32_t n) { console.OutBytes(data, n); };
+  }
+  console.EnableProgress(o.quiet == 0 && !o.to_output);
 
-  const bool progress = isatty(STDERR_FILENO) != 0;
   int selected = 0;
-  zip.OnStartUnZipInfo = [&](TUnZipper*, int files, int64_t, bool&) { selected = files; };
+  int files = 0;
+  int folders = 0;
+  int problems = 0;
+  int64_t bytes = 0;
+  std::string current;  // the entry now decoded, for the progress line
+  zip.OnStartUnZipInfo = [&](TUnZipper*, int n, int64_t, bool&) {
+    StopIfInterrupted();
+    selected = n;
+  };
+  zip.OnStartUnZip = [&](TUnZipper* z, int index, const std::string& path, bool&) {
+    StopIfInterrupted();
+    if (z->Filename(index).empty()) {
+      ++folders;
+    } else {
+      current = ShownPath(z->FullName(index));
+    }
+  };
+  // Stopping in the middle of an entry: the reader removes what it wrote of it.
+  zip.OnFilePercentDone = [&](TUnZipper*, int) { StopIfInterrupted(); };
+  zip.OnTotalPercentDone = [&](TUnZipper*, int percent) {
+    console.Progress(std::to_string(percent) + "% " + current);
+  };
   zip.OnEndUnZip = [&](TUnZipper* z, int index, const std::string&) {
-    if (o.test) std::cout << "    OK  " << ToConsole(z->FullName(index)) << '\n';
+    ++files;
+    bytes += z->Entry(index).UncompressedSize;
+    if (o.test && o.quiet == 0) console.Out("    OK  " + ShownPath(z->FullName(index)));
   };
   zip.OnSkippingFile = [&](TUnZipper* z, TSkipReason reason, const std::string& name, int index) {
-    std::cerr << (progress ? "\r" : "") << ToConsole(name) << ": "
-              << Describe(reason, z->Entry(index)) << '\n';
+    if (reason == srNoOverwrite) return;  // asked for (-n, or answered no): not a problem
+    ++problems;
+    console.Error(ShownPath(name) + ": " + Describe(reason, z->Entry(index)));
   };
   zip.OnBadCRC = [&](TUnZipper* z, uint32_t calc, uint32_t stored, int index) {
+    ++problems;
     char crcs[64];
     std::snprintf(crcs, sizeof crcs, "%08x, stored %08x", calc, stored);
-    std::cerr << (progress ? "\r" : "") << ToConsole(z->FullName(index)) << ": bad CRC (computed "
-              << crcs << ")\n";
+    console.Error(ShownPath(z->FullName(index)) + ": bad CRC (computed " + crcs + ")");
   };
-  if (progress) {
-    zip.OnTotalPercentDone = [](TUnZipper*, int percent) {
-      std::cerr << '\r' << percent << "% " << std::flush;
-    };
-  }
-  // An entry that the archive fails in the middle of leaves no file: the reader removes it.
-  const int good = zip.UnZip();
+  zip.OnPromptForOverwrite = OverwriteQuestion(console);
+  if (!o.password && console.InputIsTerminal()) zip.OnBadPassword = PasswordQuestion(console);
+
+  const auto start = std::chrono::steady_clock::now();
+  zip.UnZip();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  console.ClearProgress();
   if (!o.patterns.empty() && selected == 0) {
-    std::cerr << "unzipper: no entry matches the given patterns\n";
+    console.Error("unzipper: no entry matches the given patterns");
     return kExitProblems;
   }
-  if (progress) std::cerr << "\r     \r";
-  if (good < selected) {
-    std::cerr << selected - good << " of " << selected << " entries had problems\n";
+  if (o.test) {
+    if (problems == 0 && o.quiet < 2) console.Out("No errors detected in " + o.archive);
+  } else if (!o.to_output && o.quiet == 0) {
+    console.Out(Summary(files, folders, bytes, took.count()));
+  }
+  if (problems > 0) {
+    console.Error(problems == 1 ? "1 entry had a problem"
+                                : std::to_string(problems) + " entries had problems");
     return kExitProblems;
   }
-  if (o.test) std::cout << "No errors detected in " << ToConsole(o.archive) << '\n';
   return kExitOk;
+}
+
+int Run(const Options& o, Console& console) {
+  if (!o.list) return Extract(o, console);
+  const int listed = List(o, console);
+  return o.test && listed == kExitOk ? Extract(o, console) : listed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseArgs(argc, argv, options)) {
-    std::cerr << kUsage;
-    return kExitUsage;
+  Console console;
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    case CommandLine::Action::Version:
+      std::fputs(kVersion, stdout);
+      return kExitOk;
+    case CommandLine::Action::Wrong:
+      console.Error("unzipper: " + line.problem + " (unzipper --help shows the usage)");
+      return kExitUsage;
+    case CommandLine::Action::Run:
+      break;
   }
+  CatchInterrupt();
   try {
-    return Run(options);
+    return Run(line.options, console);
+  } catch (const Interrupted&) {
+    console.ClearProgress();
+    console.Error("unzipper: interrupted");
+    return kExitInterrupted;
   } catch (const std::exception& e) {
-    std::cerr << "unzipper: " << ToConsole(options.archive) << ": " << ToConsole(e.what()) << '\n';
+    console.Error("unzipper: " + line.options.archive + ": " + e.what());
     return kExitUnreadable;
   }
 }

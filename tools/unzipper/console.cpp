@@ -1,0 +1,100 @@
+#include "tools/unzipper/console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "tools/unzipper/console_text.h"
+#include "tools/unzipper/terminal.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+void Write(FILE* f, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), f);
+}
+
+}  // namespace
+
+Console::Console()
+    : input_is_terminal_(IsTerminal(stdin)), error_is_terminal_(IsTerminal(stderr)) {}
+
+void Console::Out(const std::string& line) {
+  ClearProgress();
+  Write(stdout, ToConsole(line) + "\n");
+  std::fflush(stdout);
+}
+
+void Console::OutBytes(const void* data, size_t n) {
+#ifdef _WIN32
+  // An entry's bytes leave as they are, without "\r" added before each "\n".
+  static const bool binary = _setmode(_fileno(stdout), _O_BINARY) != -1;
+  (void)binary;
+#endif
+  std::fwrite(data, 1, n, stdout);
+}
+
+void Console::Error(const std::string& line) {
+  ClearProgress();
+  std::fflush(stdout);
+  Write(stderr, ToConsole(line) + "\n");
+}
+
+void Console::Progress(const std::string& text) {
+  if (!progress_enabled_) return;
+  std::string shown = "\r";
+  shown += ToConsole(text);
+  const size_t width = shown.size() - 1;
+  // Spaces wipe what is left of a longer earlier line.
+  shown.append(progress_width_ > width ? progress_width_ - width : 0, ' ');
+  Write(stderr, shown);
+  std::fflush(stderr);
+  progress_width_ = width;
+}
+
+void Console::ClearProgress() {
+  if (progress_width_ == 0) return;
+  std::string blank(progress_width_ + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
+  Write(stderr, blank);
+  std::fflush(stderr);
+  progress_width_ = 0;
+}
+
+std::optional<std::string> Console::Ask(const std::string& question, bool hidden) {
+  ClearProgress();
+  std::fflush(stdout);
+  std::string answer;
+  bool answered = false;
+  {
+    // Echo goes off before the question shows, so that no answer typed after it is echoed.
+    const AwaitingAnswer awaiting(hidden);
+    Write(stderr, ToConsole(question));
+    std::fflush(stderr);
+    answered = static_cast<bool>(std::getline(std::cin, answer));
+#ifdef _WIN32
+    if (hidden && input_is_terminal_) Write(stderr, "\n");  // not even Enter was echoed
+#endif
+  }
+  if (!answered) {
+    Write(stderr, "\n");
+    return std::nullopt;
+  }
+  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  return FromCommandLine(answer);
+}
+
+std::string ShownPath(const std::string& stored_path) {
+#ifdef _WIN32
+  return stored_path;
+#else
+  std::string path = stored_path;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+#endif
+}
