@@ -119,7 +119,7 @@ int Extract(const Options& o, Console& console) {
     StopIfInterrupted();
     selected = n;
   };
-  zip.OnStartUnZip = [&](TUnZipper* z, int index, const std::string& path, bool&) {
+  zip.OnStartUnZip = [&](TUnZipper* z, int index, const std::string&, bool&) {
     StopIfInterrupted();
     if (z->Filename(index).empty()) {
       ++folders;
