@@ -127,16 +127,19 @@ TEST_F(UnattendedInstallTest, CommandLineWinsOverTheOptionsFile) {
 TEST_F(UnattendedInstallTest, ElevatedRunPutsShortcutsWhereEveryAccountSeesThem) {
   struct Case {
     bool elevated;
+    bool common_folders;  // the system resolves the folders of every account
     const char* tail;
     const char* group;
   };
   for (const Case& test :
-       {Case{true, " /S /D=C:\\Program Files\\QV4", kCommonPrograms},
-        Case{true, " /S /CURRENTUSER /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"},
-        Case{false, " /S /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"}}) {
+       {Case{true, true, " /S /D=C:\\Program Files\\QV4", kCommonPrograms},
+        Case{true, true, " /S /CURRENTUSER /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"},
+        Case{false, true, " /S /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"},
+        Case{true, false, " /S /D=C:\\Program Files\\QV4", "C:\\Menu\\Programs"}}) {
     SCOPED_TRACE(test.tail);
     AddBaseProduct(kTarget);
     win.folders.elevated = test.elevated;
+    if (!test.common_folders) win.folders.special.erase(platform::kCsidlCommonPrograms);
     shell.links.clear();
     EXPECT_EQ(Install(test.tail), 0);
     const std::string link = std::string(test.group) + "\\RI rov ERO\\RI rov ERO Readme.lnk";
