@@ -95,6 +95,13 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
       "перезагрузить компьютер и повторно выполнить установку %s %s.",
       "These problems may lead to an unproper work of %1:s.\r\nWe recommend to you to reload "
       "your computer and repeat the installation of the %3:s %2:s.");
+  c.MsgNotPutBack = pick.Utf8(
+      "Не удалось вернуть в прежнее состояние следующие файлы: \r\n%s.\r\nЗакройте "
+      "программы, которые их используют, и снова запустите программу установки: прежде всего "
+      "она вернет эти файлы на место.",
+      "Could not put back the following files as they were before the installation: \r\n%s."
+      "\r\nClose the applications that use them and start the install program again: it "
+      "first puts them back.");
 }
 
 void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {

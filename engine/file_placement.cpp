@@ -1,12 +1,14 @@
 // File placement: each extracted file moves from the staging directory to the install
 // directory or, under "SYSTEM\", to the system directory; replaced files are kept aside
-// for the abort path, locked ones lead to the Retry/Next question.
+// (those of the install directory until the add-on is removed), locked ones lead to the
+// Retry/Next question.
 #include "engine/file_placement.h"
 
 #include <algorithm>
 
 #include "engine/install_run.h"
 #include "engine/install_view.h"
+#include "engine/uninstall_record.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/path_safety.h"
@@ -80,8 +82,15 @@ void InstallRun::PlaceFile(const std::string& entry) {
     return;
   }
   platform::FileSystem& fs = platform::Files();
-  const std::string staged = StagingDir() + "\\" + entry;
+  const std::string staged = staging_dir_ + "\\" + entry;
   const std::string target = TargetOf(entry);
+  if (IsBesideTheLog(LogPath(), target)) {
+    // Only the run writes the log and what lies beside it; a payload's copy would be taken
+    // for an earlier installation's.
+    AddQuoted(problems_.files_not_created, target);
+    view_.Record(InstallEvent::FileRefused, target);
+    return;
+  }
   if (IsSystemEntry(entry) && fs.FileExists(target) && !IsCoreDll(target)) {
     // Other system files are replaced only by a strictly newer copy.
     const auto existing = fs.DosDateTime(target);
@@ -106,27 +115,28 @@ void InstallRun::PlaceInto(const std::string& entry, const std::string& staged,
     fs.Erase(staged);
     view_.Record(InstallEvent::FileLeftAsIs, target);
   } else {
-    const bool cleared = !exists || MoveAsideOrAsk(target);
-    if (cleared && fs.Rename(staged, target)) {
-      journal_.FileCreated(target);
-      if (exists) view_.Record(InstallEvent::FileKeptAside, target);
-      view_.Record(InstallEvent::FilePlaced, target);
-    } else {
+    // The system directory's files stay replaced after removal; the others come back then.
+    const auto keep =
+        IsSystemEntry(entry) ? InstallJournal::Keep::ForTheRun : InstallJournal::Keep::UntilRemoval;
+    const bool cleared = !exists || MoveAsideOrAsk(target, keep);
+    if (!cleared || !journal_.MoveInto(staged, target)) {
       // The old file stays where it was.
-      if (exists && cleared) journal_.PutBackLast();
+      if (exists && cleared) journal_.UndoLast();
       AddQuoted(replaceable ? problems_.files_not_updated : problems_.files_not_created, target);
       view_.Record(replaceable ? InstallEvent::FileNotUpdated : InstallEvent::FileNotCreated,
                    target);
       fs.Erase(staged);
       return;
     }
+    if (exists) view_.Record(InstallEvent::FileKeptAside, target);
+    view_.Record(InstallEvent::FilePlaced, target);
   }
-  if (!IsSystemEntry(entry)) log_lines_.push_back(target);
+  if (!IsSystemEntry(entry) && logged_files_.insert(target).second) log_lines_.push_back(target);
 }
 
-bool InstallRun::MoveAsideOrAsk(const std::string& target) {
+bool InstallRun::MoveAsideOrAsk(const std::string& target, InstallJournal::Keep keep) {
   const ProductConfig& c = config_;
-  while (!journal_.KeepAside(target)) {
+  while (!journal_.KeepAside(target, keep)) {
     if (!view_.AskRetry(platform::Format(c.MsgUpdateFailedRetry, {target, c.ProductName}))) {
       return false;
     }

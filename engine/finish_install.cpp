@@ -1,5 +1,5 @@
-// The finishing step: associations, shortcuts, the uninstall log, the report to the user,
-// and the follow-up program.
+// The finishing step: associations, shortcuts, the uninstall log and its record, the report
+// to the user, and the follow-up program.
 #include "engine/finish_install.h"
 
 #include <algorithm>
@@ -8,10 +8,12 @@
 #include "engine/install_run.h"
 #include "engine/install_view.h"
 #include "engine/program_list_entry.h"
-#include "engine/tree_removal.h"
 #include "engine/uninstall_log.h"
+#include "engine/uninstall_record.h"
+#include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
+#include "platform/path_safety.h"
 #include "platform/shell.h"
 #include "platform/wow64_paths.h"
 
@@ -45,7 +47,7 @@ void InstallRun::FinishInstall() {
   }
   CreateShortcuts();
   const uint64_t placed = PlacedBytes();
-  WriteUninstallLog(c.InstallDir + "\\UNINST\\" + c.UninstallLogName, log_lines_, journal_);
+  WriteUninstallFiles();
   log_lines_.clear();
   // The list of installed programs offers the removal only once the log is there. Like the
   // associations, the entry is not part of the product: a registry that refuses it is noted
@@ -53,10 +55,7 @@ void InstallRun::FinishInstall() {
   view_.Record(WriteProgramListEntry(c, placed) ? InstallEvent::ProgramListed
                                                 : InstallEvent::ProgramNotListed,
                std::string("HKLM\\") + kProgramListKey);
-
   finished_ = true;
-  // Only now: until the log is written the abort path may need the files kept there.
-  DeleteTree(StagingDir());
   view_.ShowStatus(c.InstallCaption);
   view_.CloseProgress();
   if (problems_.Any() || c.OptFinalMessage) view_.ShowReport(ComposeReport());
@@ -75,6 +74,29 @@ uint64_t InstallRun::PlacedBytes() const {
         std::max<int64_t>(platform::Files().FileSize(log_lines_[i]).value_or(0), 0));
   }
   return total;
+}
+
+void InstallRun::WriteUninstallFiles() {
+  const ProductConfig& c = config_;
+  const std::string log_path = LogPath();
+  const std::string record_path = RecordPathOf(log_path);
+  const auto old_record = ReadUninstallRecord(record_path);
+  // The originals it names would be lost with it.
+  if (!old_record) throw EFOpenError("Cannot open file \"" + record_path + "\"");
+  // The folders the uninstaller may remove: the install directory's and the program group.
+  std::vector<std::string> dirs = journal_.CreatedDirs();
+  const std::vector<std::string> roots = {c.InstallDir, c.ProgramsMenuDir + c.StartMenuGroup};
+  std::erase_if(dirs, [&](const std::string& dir) {
+    return !platform::IsSafeFullPath(dir, roots) || IsBesideTheLog(log_path, dir);
+  });
+  const UninstallRecord record =
+      MergeRecord(*old_record, ReadLogLines(log_path), journal_.KeptOriginals(), dirs);
+  WriteUninstallLog(log_path, log_lines_, journal_);
+  ReplaceFile(record_path, FormatUninstallRecord(record), journal_);
+  // Done: the originals wait beside the log until removal, the rest of the run's own goes.
+  std::vector<std::string> kept_names;
+  for (const KeptFile& k : record.kept) kept_names.push_back(k.kept_name);
+  journal_.Commit(kept_names);
 }
 
 std::string InstallRun::ComposeReport() const {

@@ -1,51 +1,111 @@
 // What an install run changed on disk, so that a failed run leaves the machine as it found
 // it: the files it created, the existing files it moved aside before replacing or deleting
-// them, and the directories it created.
+// them, the directories it created and its staging directory. Every change is written to a
+// journal file before it is made, so that a run that is killed is put back by the next one.
 //
-//   journal.Start(staging_dir + "\\~kept");
-//   if (exists && !journal.KeepAside(target)) ...     // locked: ask the user
-//   if (Rename(staged, target)) journal.FileCreated(target);
+//   journal.MakeDir(uninst);                            // made before the file can be
+//   if (!journal.Start(uninst + "\\x.run", uninst + "\\x.kept")) ...
+//   if (exists && !journal.KeepAside(target, Keep::UntilRemoval)) ...   // locked: ask
+//   if (!journal.MoveInto(staged, target)) ...
 //   ...
-//   journal.RollBack();                                 // the run failed
+//   journal.Commit(names_kept_for_the_uninstaller);     // the run is done
+//   std::vector<std::string> left = journal.RollBack(); // or: the run failed
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/uninstall_record.h"
+#include "platform/stream.h"
 
 class InstallJournal {
  public:
-  // Forgets everything; kept files will wait in `keep_dir` (made on first use, one level).
-  void Start(std::string keep_dir);
+  // How long a file moved aside is kept: until the add-on is removed (an original of the
+  // machine, which the uninstaller puts back), or only until the run is done.
+  enum class Keep { UntilRemoval, ForTheRun };
+
+  InstallJournal();
+  ~InstallJournal();
+  InstallJournal(const InstallJournal&) = delete;
+  InstallJournal& operator=(const InstallJournal&) = delete;
+
+  // Writes a new journal file at `journal_path` holding the changes made so far; kept files
+  // will wait in `keep_dir` (made on first use). False when the file cannot be written.
+  bool Start(const std::string& journal_path, const std::string& keep_dir);
 
   // Moves an existing file into the keep directory (clearing its read-only attribute
   // first); false when it cannot be moved, for example because it is in use.
-  bool KeepAside(const std::string& path);
-  // Puts the file most recently kept aside back where it was.
-  void PutBackLast();
-  // A file this run made where none was.
+  bool KeepAside(const std::string& path, Keep keep);
+  // Moves a staged file to `target`, where no file is; false when it cannot.
+  bool MoveInto(const std::string& staged, const std::string& target);
+  // A file this run is about to make where none is.
   void FileCreated(const std::string& path);
   // Makes one directory level; noted when made.
   bool MakeDir(const std::string& dir);
   // Makes a directory with its missing parents, noting each one made.
   void ForceDirectories(const std::string& dir);
+  // Makes the run's own staging directory, which only it uses and which goes as a whole.
+  bool MakeStagingDir(const std::string& dir);
+  // Undoes the most recent change (a created file goes, a kept file comes back) and forgets
+  // it; a change that cannot be undone stays noted.
+  void UndoLast();
 
+  // The originals kept until removal, each path once (the first time it was kept, unless
+  // this run had made the file), with their names in the keep directory.
+  std::vector<KeptFile> KeptOriginals() const;
+  // The directories this run made, in the order made (not the staging directory).
+  std::vector<std::string> CreatedDirs() const;
+
+  // The run is done: the journal file goes, then the staging directory and every kept file
+  // whose place the run took, but those named in `kept_names`.
+  void Commit(const std::vector<std::string>& kept_names);
   // Undoes every change, newest first: created files are deleted, kept files go back with
-  // their attributes, created directories are removed when empty. False when a kept file
-  // could not go back (it then still waits in the keep directory).
-  bool RollBack();
+  // their attributes, the staging directory goes, created directories go when empty. Returns
+  // the paths that could not be put back; the journal file then keeps just those changes, so
+  // that the next run tries again, and no kept file is ever deleted.
+  std::vector<std::string> RollBack();
+
+  // Puts back a run that ended without finishing or undoing, as its journal file at
+  // `journal_path` tells, and removes the file. Returns what could not be put back (the
+  // journal file itself when it cannot be read); empty when there was no such run.
+  static std::vector<std::string> PutBackUnfinishedRun(const std::string& journal_path);
 
  private:
-  enum class Kind { CreatedFile, KeptFile, CreatedDir };
+  enum class Kind { CreatedFile, KeptFile, CreatedDir, StagingDir };
   struct Change {
+    Change(Kind of, std::string at, std::string kept_at = {}, uint32_t attrs = 0,
+           Keep kept_for = Keep::ForTheRun)
+        : kind(of),
+          path(std::move(at)),
+          kept_path(std::move(kept_at)),
+          attributes(attrs),
+          keep(kept_for) {}
     Kind kind;
     std::string path;
     std::string kept_path;
     uint32_t attributes = 0;
+    Keep keep = Keep::ForTheRun;
   };
-  bool Undo(const Change& change);
+  static std::string LineOf(const Change& change);
+  static bool ParseLine(const std::string& line, std::vector<Change>& changes);
+  // Undoes the changes newest first: files, then the journal file (gone when all went
+  // back, else holding what did not), then directories. Returns what did not go back.
+  static std::vector<std::string> Undo(std::vector<Change> changes, const std::string& journal_path,
+                                       std::unique_ptr<TFileStream> file);
+  static bool UndoFile(const Change& change);
 
+  // Notes a change, in memory and in the journal file; throws EStreamError when the file
+  // cannot take it, since a change that is not written could not be put back.
+  void Note(Change change);
+  void Forget();
+  void Append(const std::string& line);
+
+  std::string journal_path_;
   std::string keep_dir_;
+  std::unique_ptr<TFileStream> file_;
   std::vector<Change> changes_;
   int kept_count_ = 0;
 };

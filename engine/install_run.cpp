@@ -7,6 +7,7 @@
 #include "engine/install_view.h"
 #include "engine/placeholders.h"
 #include "engine/tree_removal.h"
+#include "engine/uninstall_record.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -32,8 +33,32 @@ InstallRun::InstallRun(const ProductConfig& config, InstallChoice choice,
   unzipper_.OnBadCRC = [this](TUnZipper*, uint32_t, uint32_t, int index) { OnEntryDropped(index); };
 }
 
-std::string InstallRun::StagingDir() const {
-  return config_.InstallDir + "\\TEMP";
+namespace {
+
+std::string LogPathOf(const ProductConfig& config, const std::string& install_dir) {
+  return install_dir + "\\UNINST\\" + config.UninstallLogName;
+}
+
+}  // namespace
+
+std::vector<std::string> PutBackKilledRun(const ProductConfig& config,
+                                          const std::string& install_dir) {
+  return InstallJournal::PutBackUnfinishedRun(
+      NamedLikeTheLog(LogPathOf(config, install_dir), ".run"));
+}
+
+std::string NotPutBackMessage(const ProductConfig& config, const std::vector<std::string>& paths) {
+  std::string list;
+  for (const std::string& path : paths) list += (list.empty() ? "\"" : ", \"") + path + "\"";
+  return platform::Format(config.MsgNotPutBack, {list});
+}
+
+std::string InstallRun::LogPath() const {
+  return LogPathOf(config_, config_.InstallDir);
+}
+
+bool InstallRun::TextLess::operator()(const std::string& a, const std::string& b) const {
+  return platform::CompareTextLocale(a, b) < 0;
 }
 
 InstallOutcome InstallRun::Execute() {
@@ -42,15 +67,11 @@ InstallOutcome InstallRun::Execute() {
   PrepareConfiguration();
 
   unzipper_.Password = c.ArchivePassword;
-  unzipper_.SetDestDir(StagingDir());
   progress_ = 0;
   view_.ShowProgress(progress_);
   view_.SetProgressSteps(c.VolumeCount * 100 + static_cast<int>(c.Links.size()) * 5);
   problems_ = {};
   current_volume_ = 1;
-  journal_.Start(StagingDir() + "\\~kept");
-
-  const bool ready = PrepareDirectories();
   log_lines_ = {c.UninstallCaption + "|" + c.UninstallQuestion + "|" + c.UninstallDone + "|" +
                 c.UninstallIncomplete + "|"};
   for (const std::string& line : InForce(c.LogDirs, c.LogDirCount)) {
@@ -58,12 +79,23 @@ InstallOutcome InstallRun::Execute() {
   }
   finished_ = false;
 
+  // A run that was killed left its journal: the machine goes back as it was before it.
+  not_put_back_ = PutBackKilledRun(c, c.InstallDir);
+  if (!not_put_back_.empty()) {
+    view_.ShowError(NotPutBackMessage(c, not_put_back_));
+    return InstallOutcome::NotPutBack;
+  }
+  bool ready = false;
+  try {
+    ready = PrepareDirectories();
+  } catch (const std::exception&) {
+    // The journal could not note a change: nothing more is changed.
+  }
   if (ready) ExtractVolumes();
   if (finished_) {
     return problems_.Any() ? InstallOutcome::InstalledWithProblems : InstallOutcome::Installed;
   }
-  AbortInstall();
-  return InstallOutcome::Aborted;
+  return AbortInstall();
 }
 
 void InstallRun::PrepareConfiguration() {
@@ -88,14 +120,22 @@ void InstallRun::PrepareConfiguration() {
 bool InstallRun::PrepareDirectories() {
   const ProductConfig& c = config_;
   platform::FileSystem& fs = platform::Files();
+  const std::string uninst = c.InstallDir + "\\UNINST";
+  if (!fs.DirExists(uninst) && !journal_.MakeDir(uninst)) return false;
+  if (!journal_.Start(NamedLikeTheLog(LogPath(), ".run"), KeptDirOf(LogPath()))) return false;
   // A directory that cannot be made here fails the placements below it, which report it.
   for (const std::string& dir : c.CreateDirs) journal_.ForceDirectories(dir);
-  for (const std::string& dir : {c.InstallDir + "\\UNINST", StagingDir()}) {
-    if (!fs.DirExists(dir) && !journal_.MakeDir(dir)) return false;
+  // Never a folder that was there before: only the run's own goes at its end.
+  for (int n = 1; n <= 100 && staging_dir_.empty(); ++n) {
+    const std::string name =
+        NamedLikeTheLog(LogPath(), n == 1 ? ".tmp" : ".tmp" + std::to_string(n));
+    if (!fs.Attributes(name)) staging_dir_ = name;
   }
+  if (staging_dir_.empty() || !journal_.MakeStagingDir(staging_dir_)) return false;
+  unzipper_.SetDestDir(staging_dir_);
   if (!c.SelfCopyName.empty()) {
     // A copy that fails is noticed when the finishing step cannot place it.
-    const std::string copy = StagingDir() + "\\" + c.SelfCopyName;
+    const std::string copy = staging_dir_ + "\\" + c.SelfCopyName;
     fs.Copy(installer_path_, copy, false);
     ClearReadOnly(copy);
   }
@@ -122,14 +162,17 @@ void InstallRun::OnPercentDone(int percent) {
   view_.ShowProgress(progress_);
 }
 
-void InstallRun::AbortInstall() {
+InstallOutcome InstallRun::AbortInstall() {
   const ProductConfig& c = config_;
   view_.ShowError(
       platform::Format(c.MsgDataCopyError, {c.DataFileName + VolumeSuffix(current_volume_)}));
-  // Files this run made go, files it replaced or deleted come back, and the directories it
-  // made go when empty. A kept file that cannot go back stays in the staging directory.
-  const bool restored = journal_.RollBack();
+  // Files this run made go, files it replaced or deleted come back, its staging directory
+  // goes, and the directories it made go when empty. What cannot go back stays noted in the
+  // journal, kept files included, for the next run.
+  not_put_back_ = journal_.RollBack();
   log_lines_.clear();
-  if (restored) DeleteTree(StagingDir());
   platform::Files().RemoveDir(c.InstallDir);
+  if (not_put_back_.empty()) return InstallOutcome::Aborted;
+  view_.ShowError(NotPutBackMessage(c, not_put_back_));
+  return InstallOutcome::NotPutBack;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct InstallProblems {
   }
 };
 
+// Puts back what a run into `install_dir` changed when it was killed before it could finish
+// or undo; returns what could not go back (nothing when there was no such run).
+std::vector<std::string> PutBackKilledRun(const ProductConfig& config,
+                                          const std::string& install_dir);
+// The message that names what could not be put back.
+std::string NotPutBackMessage(const ProductConfig& config, const std::vector<std::string>& paths);
+
 class InstallRun {
  public:
   // `config` as the startup pass left it; the run works on its own copy. `installer_path` is
@@ -64,13 +72,17 @@ class InstallRun {
   const std::vector<std::string>& LogLines() const { return log_lines_; }
   // The uninstall log is written: nothing after this undoes the run.
   bool Finished() const { return finished_; }
+  // What the run could not put back as it was (an earlier, unfinished run's changes or its
+  // own on the abort path); the next run tries again.
+  const std::vector<std::string>& NotPutBack() const { return not_put_back_; }
 
  private:
-  std::string StagingDir() const;
+  std::string LogPath() const;
   void PrepareConfiguration();
-  // Directories of the run and the installer's self-copy; false when the staging or
-  // UNINST directory cannot be made.
+  // The journal, the directories of the run and the installer's self-copy; false when the
+  // UNINST directory, the journal or the staging directory cannot be made.
   bool PrepareDirectories();
+
   void ExtractVolumes();
   void OnPercentDone(int percent);
   void OnEntryExtracted(int file_index);
@@ -81,11 +93,13 @@ class InstallRun {
   bool MayReplace(const std::string& entry) const;
   void PlaceInto(const std::string& entry, const std::string& staged, const std::string& target);
   // Keeps an existing target aside, asking Retry/Next while it is locked; false on Next.
-  bool MoveAsideOrAsk(const std::string& target);
+  bool MoveAsideOrAsk(const std::string& target, InstallJournal::Keep keep);
 
   void FinishInstall();
   // The size of the files and shortcuts the uninstall log's lines name.
   uint64_t PlacedBytes() const;
+  // The uninstall log and the record beside it, merged into an earlier installation's.
+  void WriteUninstallFiles();
   void CreateShortcuts();
   void CreateLink(const TLink& link);
   void AdvanceProgress(int steps);
@@ -95,7 +109,7 @@ class InstallRun {
   // StartMenuGroup without its leading backslash, at most 100 characters.
   std::string GroupName() const;
 
-  void AbortInstall();
+  InstallOutcome AbortInstall();
 
   ProductConfig config_;
   InstallChoice choice_;
@@ -104,7 +118,15 @@ class InstallRun {
   TUnZipper unzipper_;
   InstallJournal journal_;
 
+  // The run's own folder for the extracted files, made under a name that was free.
+  std::string staging_dir_;
   std::vector<std::string> log_lines_;
+  struct TextLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  // The placed files already in log_lines_, so that each goes in once whatever its case.
+  std::set<std::string, TextLess> logged_files_;
+  std::vector<std::string> not_put_back_;
   InstallProblems problems_;
   bool finished_ = false;
   // 1-based number of the payload volume being extracted.

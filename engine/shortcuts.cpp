@@ -6,6 +6,7 @@
 #include "engine/install_view.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
+#include "platform/path_safety.h"
 #include "platform/shell.h"
 #include "platform/text.h"
 #include "platform/wow64_paths.h"
@@ -62,6 +63,7 @@ void InstallRun::CreateShortcuts() {
 }
 
 void InstallRun::CreateLink(const TLink& link) {
+  const ProductConfig& c = config_;
   platform::FileSystem& fs = platform::Files();
   const std::string link_file = link.LinkDir + "\\" + link.LinkName + ".lnk";
   const bool old_link = fs.FileExists(link_file);
@@ -70,24 +72,32 @@ void InstallRun::CreateLink(const TLink& link) {
   // shell finds them.
   const platform::Wow64Path target = platform::LocateAcrossWow64(link.Target);
   const int64_t size = FileSizeOf(target.own_path);
+  constexpr auto kUntilRemoval = InstallJournal::Keep::UntilRemoval;
   if (size <= 0) {
     // No target, no shortcut: a stale one goes, and so does an empty target file. A hidden
-    // or system target is never deleted.
-    if (old_link) journal_.KeepAside(link_file);
-    if (size == 0) journal_.KeepAside(target.own_path);
+    // or system target is never deleted. Removal brings them back, but in the system
+    // directory, whose files the uninstaller leaves alone.
+    if (old_link) journal_.KeepAside(link_file, kUntilRemoval);
+    const bool in_install_dir = platform::IsSafeFullPath(target.own_path, {c.InstallDir});
+    if (size == 0) {
+      journal_.KeepAside(target.own_path,
+                         in_install_dir ? kUntilRemoval : InstallJournal::Keep::ForTheRun);
+    }
     return;
   }
-  // An old shortcut of that name is replaced; it is kept for the abort path.
-  const bool kept = old_link && journal_.KeepAside(link_file);
-  if ((kept || !old_link) && fs.DirExists(link.LinkDir) &&
-      CreateShortcut(target.shell_path, link.Params,
-                     platform::LocateAcrossWow64(link.WorkDir).shell_path, link_file)) {
+  // An old shortcut of that name is replaced; it is kept until the add-on is removed.
+  const bool kept = old_link && journal_.KeepAside(link_file, kUntilRemoval);
+  if ((kept || !old_link) && fs.DirExists(link.LinkDir)) {
     journal_.FileCreated(link_file);
-    log_lines_.push_back(link_file);
-    view_.Record(InstallEvent::ShortcutCreated, link_file);
-    return;
+    if (CreateShortcut(target.shell_path, link.Params,
+                       platform::LocateAcrossWow64(link.WorkDir).shell_path, link_file)) {
+      log_lines_.push_back(link_file);
+      view_.Record(InstallEvent::ShortcutCreated, link_file);
+      return;
+    }
+    journal_.UndoLast();
   }
-  if (kept) journal_.PutBackLast();
+  if (kept) journal_.UndoLast();
   problems_.shortcuts_not_created += "\"" + link.LinkDir + "\\" + link.LinkName + "\", ";
   view_.Record(InstallEvent::ShortcutNotCreated, link_file);
 }

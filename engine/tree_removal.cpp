@@ -17,6 +17,7 @@ void DeleteTree(const std::string& dir) {
     for (const platform::DirEntry& entry : fs.List(dir)) {
       const std::string path = dir + "\\" + entry.name;
       if ((entry.attributes & platform::kAttrDirectory) == 0) {
+        ClearReadOnly(path);
         fs.Erase(path);
       } else if (IsLink(entry.attributes)) {
         fs.RemoveDir(path);

@@ -43,15 +43,43 @@ std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,
   return old_lines;
 }
 
+UninstallRecord MergeRecord(UninstallRecord old_record, const std::vector<std::string>& old_log,
+                            const std::vector<KeptFile>& kept,
+                            const std::vector<std::string>& created_dirs) {
+  const auto listed = [](const std::vector<std::string>& paths, const std::string& path) {
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+      return platform::CompareTextLocale(p, path) == 0;
+    });
+  };
+  UninstallRecord record = std::move(old_record);
+  for (const KeptFile& k : kept) {
+    if (!record.KeptFor(k.path) && !listed(old_log, k.path)) record.kept.push_back(k);
+  }
+  for (const std::string& dir : created_dirs) {
+    if (!listed(record.created_dirs, dir)) record.created_dirs.push_back(dir);
+  }
+  return record;
+}
+
+std::vector<std::string> ReadLogLines(const std::string& path) {
+  if (!platform::Files().FileExists(path)) return {};
+  return platform::SplitLines(ReadAll(path));
+}
+
 void WriteUninstallLog(const std::string& path, const std::vector<std::string>& lines,
                        InstallJournal& journal) {
-  std::vector<std::string> merged = lines;
-  if (platform::Files().FileExists(path)) {
-    merged = MergeLogLines(platform::SplitLines(ReadAll(path)), lines);
-    if (!journal.KeepAside(path)) throw EFCreateError("Cannot create file \"" + path + "\"");
-  }
   std::string text;
-  for (const std::string& line : merged) text.append(line).append("\r\n");
+  for (const std::string& line : MergeLogLines(ReadLogLines(path), lines)) {
+    text.append(line).append("\r\n");
+  }
+  ReplaceFile(path, text, journal);
+}
+
+void ReplaceFile(const std::string& path, const std::string& text, InstallJournal& journal) {
+  if (platform::Files().FileExists(path) &&
+      !journal.KeepAside(path, InstallJournal::Keep::ForTheRun)) {
+    throw EFCreateError("Cannot create file \"" + path + "\"");
+  }
   journal.FileCreated(path);
   WriteAll(path, text);
 }

@@ -1,21 +1,38 @@
 // The uninstall log that the separate uninstaller reads: a header line of four texts each
 // followed by "|", then one full path per line, every line ended by CR LF, in the ANSI code
-// page. A log left by an earlier installation into the same directory is merged.
+// page. A log left by an earlier installation into the same directory is merged, and so is
+// the record beside it.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/uninstall_record.h"
+
 class InstallJournal;
+
+// The lines of the log at `path`; none when there is no file. Throws EStreamError (or a
+// descendant) when it cannot be read.
+std::vector<std::string> ReadLogLines(const std::string& path);
 
 // The lines of a re-installation: the new header replaces the old one, and each further new
 // line is appended unless an equal line (ignoring case) is already there.
 std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,
                                        const std::vector<std::string>& new_lines);
 
+// The record of a re-installation: the first original of a path wins, so a file that an
+// earlier installation placed (its log lists it) or kept is no original; the created
+// folders are added up.
+UninstallRecord MergeRecord(UninstallRecord old_record, const std::vector<std::string>& old_log,
+                            const std::vector<KeptFile>& kept,
+                            const std::vector<std::string>& created_dirs);
+
 // Writes `lines` (header first) to `path`, merged into the log already there. The old log
 // is kept aside in `journal` so that a failed run gets it back. Throws EStreamError (or a
 // descendant) when the old log cannot be read or the new one cannot be written.
 void WriteUninstallLog(const std::string& path, const std::vector<std::string>& lines,
                        InstallJournal& journal);
+// Writes `text` to `path` in place of the file there, which `journal` keeps for the run.
+// Throws EStreamError (or a descendant) when it cannot.
+void ReplaceFile(const std::string& path, const std::string& text, InstallJournal& journal);

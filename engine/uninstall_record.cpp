@@ -58,12 +58,16 @@ const KeptFile* UninstallRecord::KeptFor(std::string_view path) const {
   return it == kept.end() ? nullptr : &*it;
 }
 
+std::string NamedLikeTheLog(std::string_view log_path, std::string_view extension) {
+  return std::string(Stem(log_path)).append(extension);
+}
+
 std::string RecordPathOf(std::string_view log_path) {
-  return std::string(Stem(log_path)) + ".rec";
+  return NamedLikeTheLog(log_path, ".rec");
 }
 
 std::string KeptDirOf(std::string_view log_path) {
-  return std::string(Stem(log_path)) + ".kept";
+  return NamedLikeTheLog(log_path, ".kept");
 }
 
 bool IsBesideTheLog(std::string_view log_path, std::string_view path) {

@@ -44,6 +44,8 @@ struct UninstallRecord {
 // ".rec" and ".kept" in place of its extension.
 std::string RecordPathOf(std::string_view log_path);
 std::string KeptDirOf(std::string_view log_path);
+// The path beside the log named like it with `extension` (".run") in place of its own.
+std::string NamedLikeTheLog(std::string_view log_path, std::string_view extension);
 // Whether `path` is the log itself or lies beside it under its name ("<log name>.*": the
 // record, the kept folder and what it holds), letters compared without case.
 bool IsBesideTheLog(std::string_view log_path, std::string_view path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/install_run.h"
 #include "engine/placeholders.h"
 #include "platform/dos_time.h"
 #include "platform/file_system.h"
@@ -43,6 +44,12 @@ void MainWindow::OnInstallClick(ui::TObject*) {
   if (install_dir.empty()) {
     ShowBox(platform::Format(c.MsgCannotCreateDir, {"", c.ProductNounGenitive}),
             ui::DialogKind::Error);
+    return;
+  }
+
+  // A run that was killed may have moved the base product's files aside: first they go back.
+  if (const auto left = PutBackKilledRun(c, install_dir); !left.empty()) {
+    ShowBox(NotPutBackMessage(c, left), ui::DialogKind::Error);
     return;
   }
 

@@ -163,7 +163,6 @@ RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRec
   }
 
   const std::string record_path = RecordPathOf(log_path);
-  const bool has_record = fs.Attributes(record_path).has_value();
   if (log_rest.paths.empty()) {
     fs.Erase(log_path);
   } else {
@@ -182,16 +181,6 @@ RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRec
       deepest_first.push_back(dir);
     } else {
       result.refused.push_back(dir);
-    }
-  }
-  if (!has_record) {
-    // A log from before records: the folders its files leave empty stand in for the folders
-    // the installation created.
-    handled.push_back(log_path);
-    for (const std::string& path : handled) {
-      for (std::string dir = ParentOf(path); scope.MayRemoveDir(dir); dir = ParentOf(dir)) {
-        deepest_first.push_back(dir);
-      }
     }
   }
   std::stable_sort(deepest_first.begin(), deepest_first.end(),

@@ -38,6 +38,8 @@ class ScriptedInstallView : public InstallView {
   std::deque<bool> retry_answers;
   // Runs when a question comes up, before it is answered: the user acts on the machine.
   std::function<void()> on_question;
+  // Runs when an error is shown, before the user closes it.
+  std::function<void()> on_error;
   std::string status;
   int steps = 0;
   int progress = 0;
@@ -56,7 +58,10 @@ class ScriptedInstallView : public InstallView {
     return retry;
   }
   void CloseProgress() override { closed = true; }
-  void ShowError(const std::string& text) override { messages.push_back({Kind::Error, text}); }
+  void ShowError(const std::string& text) override {
+    messages.push_back({Kind::Error, text});
+    if (on_error) on_error();
+  }
   void ShowReport(const std::string& text) override { messages.push_back({Kind::Report, text}); }
   ReaderPrompts& Prompts() override { return nobody_there_; }
 
@@ -73,6 +78,8 @@ class EngineTest : public ::testing::Test {
   static constexpr char kDesktop[] = "C:\\Desktop";
   static constexpr char kPayload[] = "C:\\Setup\\RIrovERO.dat";
   static constexpr char kLog[] = "C:\\QV4\\UNINST\\rirovero1_0.log";
+  static constexpr char kRecord[] = "C:\\QV4\\UNINST\\rirovero1_0.rec";
+  static constexpr char kKept[] = "C:\\QV4\\UNINST\\rirovero1_0.kept";
   // DOS date-times: 1 March 2020 and 15 June 2021 (the payload's), both 12:00.
   static constexpr uint32_t kOlder = (40u << 25) | (3u << 21) | (1u << 16) | (12u << 11);
   static constexpr uint32_t kPayloadTime = 0x52CF6000;

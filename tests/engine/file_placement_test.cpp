@@ -1,6 +1,7 @@
 // File placement: where each entry goes, what replaces what, the Retry/Next question,
 // exclusion and unsafe names.
 #include "engine/file_placement.h"
+#include "engine/uninstall_record.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -143,6 +144,99 @@ TEST_F(FilePlacementTest, NamesThatLeaveTheirDirectoryAreRefused) {
     EXPECT_FALSE(fs().FileExists("C:\\evil.txt"));
     EXPECT_FALSE(fs().FileExists("C:\\WINDOWS\\evil.txt"));
   }
+}
+
+// A base product as a user has it: the originals the payload replaces wait beside the log
+// until the add-on is removed, with a record of where each came from; the user's TEMP folder
+// and the empty Work folder are the user's, and the system directory's old core library is
+// the Parts' to replace for good.
+TEST_F(FilePlacementTest, ReplacedFilesWaitBesideTheLogWithTheirRecord) {
+  const std::string readme = In(kInstall, "readme_en.txt");
+  fs().AddFile(readme, "base readme", kOlder);
+  fs().SetAttributes(readme, platform::kAttrReadOnly | platform::kAttrHidden);
+  fs().AddFile(In(kInstall, "TEMP\\notes.txt"), "the user's notes");
+  fs().AddDir(In(kInstall, "Work"));
+  fs().AddFile(In(kSystem, "qv4.dll"), "old core", kOlder);
+  SetPayload(ZipBuilder()
+                 .Add(Entry("readme_en.txt", "new readme"))
+                 .Add(Entry("lib/qv4_.txt", "new lib"))
+                 .Add(Entry("Work/sample.txt", "sample"))
+                 .Add(Entry("NEW/x.txt", "x"))
+                 .Add(Entry("SYSTEM/qv4.dll", "core")));
+  Run();
+  ASSERT_TRUE(run().Finished());
+
+  const auto record = ReadUninstallRecord(kRecord);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->kept,
+            (std::vector<KeptFile>{{readme, "1", platform::kAttrReadOnly | platform::kAttrHidden},
+                                   {In(kInstall, "lib\\QV4_.txt"), "2", platform::kAttrArchive}}));
+  EXPECT_EQ(record->created_dirs,
+            (std::vector<std::string>{In(kInstall, "UNINST"), In(kInstall, "NEW"), kGroup}));
+  EXPECT_EQ(fs().Content(In(kKept, "1")), "base readme");
+  EXPECT_EQ(*fs().DosDateTime(In(kKept, "1")), kOlder);
+  EXPECT_EQ(fs().Content(In(kKept, "2")), "base");
+  EXPECT_EQ(fs().List(kKept).size(), 2u);
+  EXPECT_EQ(fs().Content(In(kInstall, "TEMP\\notes.txt")), "the user's notes");
+  // Nothing of the run is left but the log and the record beside it.
+  std::vector<std::string> uninst;
+  for (const auto& e : fs().List(In(kInstall, "UNINST"))) uninst.push_back(e.name);
+  EXPECT_EQ(uninst, (std::vector<std::string>{"rirovero1_0.kept", "rirovero1_0.log",
+                                              "rirovero1_0.rec", "RIrovEROUninstall.lnk"}));
+}
+
+// A second installation finds the add-on's own files in place: the first original stays the
+// one that goes back, and a file the first one created is no original.
+TEST_F(FilePlacementTest, SecondInstallationKeepsTheFirstOriginal) {
+  SetPayload(ZipBuilder().Add(Entry("readme_en.txt", "new readme")).Add(Entry("NEW/x.txt", "x")));
+  Run();
+  const std::string log = fs().Content(kLog);
+  const std::string record = fs().Content(kRecord);
+  Run();
+  ASSERT_TRUE(run().Finished());
+  EXPECT_EQ(fs().Content(kLog), log);
+  EXPECT_EQ(fs().Content(kRecord), record);
+  EXPECT_EQ(fs().Content(In(kKept, "1")), "base");
+  EXPECT_EQ(fs().List(kKept).size(), 1u);
+}
+
+// Only the run writes the log and what lies beside it: a payload's copies are refused, so
+// that a forged log is never merged, and the paths it names stay.
+TEST_F(FilePlacementTest, PayloadsOwnUninstallFilesAreRefused) {
+  const std::string forged = "forged|\r\nC:\\QV4\\results.dat\r\n";
+  SetPayload(ZipBuilder()
+                 .Add(Entry("UNINST/rirovero1_0.log", forged))
+                 .Add(Entry("uninst/RIROVERO1_0.REC", "RIrovERO uninstall record 1\r\n"))
+                 .Add(Entry("UNINST/rirovero1_0.kept/1", "kept?"))
+                 .Add(Entry("UNINST/rirovero1_0.run", "journal?"))
+                 .Add(Entry("a.txt", "a")));
+  Run();
+  ASSERT_TRUE(run().Finished());
+  EXPECT_EQ(problems().files_not_created,
+            "\"C:\\QV4\\UNINST\\rirovero1_0.log\", \"C:\\QV4\\uninst\\RIROVERO1_0.REC\", "
+            "\"C:\\QV4\\UNINST\\rirovero1_0.kept\\1\", \"C:\\QV4\\UNINST\\rirovero1_0.run\", ");
+  EXPECT_EQ(fs().Content(kLog).find("results.dat"), std::string::npos);
+  EXPECT_EQ(fs().Content(kRecord), "RIrovERO uninstall record 1\r\ndir|C:\\QV4\\UNINST\r\ndir|" +
+                                       std::string(kGroup) + "\r\n");
+  EXPECT_FALSE(fs().FileExists(In(kKept, "1")));
+}
+
+// Entries that name one path twice, also in another letter case: the last one is in place,
+// the path is in the log once, and the first one is the run's own, no original.
+TEST_F(FilePlacementTest, APathEntersTheLogOnce) {
+  SetPayload(ZipBuilder()
+                 .Add(Entry("a.txt", "first"))
+                 .Add(Entry("sub/b.txt", "b1"))
+                 .Add(Entry("A.TXT", "second"))
+                 .Add(Entry("SUB/B.txt", "b2")));
+  Run();
+  ASSERT_TRUE(run().Finished());
+  const std::string log = fs().Content(kLog);
+  EXPECT_NE(log.find("|\r\nC:\\QV4\\a.txt\r\nC:\\QV4\\sub\\b.txt\r\nC:\\QV4\\UNINST"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(fs().Content(In(kInstall, "a.txt")), "second");
+  EXPECT_FALSE(fs().DirExists(kKept));
 }
 
 TEST_F(FilePlacementTest, EntryNameRules) {

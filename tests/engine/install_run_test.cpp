@@ -191,6 +191,58 @@ TEST_F(InstallRunTest, FinishingStepRunsWhenTheLastEntryIsADirectoryOrDropped) {
   }
 }
 
+// The installer is killed while the Repeat/Next question is up: its journal tells the next
+// start what to put back, before anything else.
+TEST_F(InstallRunTest, RunKilledAtTheQuestionIsPutBackByTheNextStart) {
+  struct Killed {};
+  fs().AddFile(In(kInstall, "TEMP\\notes.txt"), "the user's notes");
+  fs().SetAttributes(In(kInstall, "demo.dat"), platform::kAttrReadOnly);
+  SetPayload(ZipBuilder()
+                 .Add(Entry("demo.dat", "new demo"))
+                 .Add(Entry("NEW/x.txt", "x"))
+                 .Add(Entry("qv4demo.exe", "new exe")));
+  const std::string before = fs().Listing();
+  fs().Lock(In(kInstall, "QV4Demo.exe"));
+  view().on_question = [] { throw Killed(); };
+  EXPECT_THROW(Run(), Killed);
+  EXPECT_EQ(fs().Content(In(kInstall, "demo.dat")), "new demo");
+  fs().Unlock(In(kInstall, "QV4Demo.exe"));
+
+  EXPECT_EQ(PutBackKilledRun(config, kInstall), std::vector<std::string>{});
+  EXPECT_EQ(fs().Listing(), before);
+  EXPECT_EQ(PutBackKilledRun(config, kInstall), std::vector<std::string>{});
+}
+
+// The abort path cannot delete a placed file (in use by then): it says which, the status
+// says so, and the original waits beside the log until a later start puts it back.
+TEST_F(InstallRunTest, AbortPathThatCannotPutAFileBackSaysSo) {
+  const std::string readme = In(kInstall, "readme_en.txt");
+  fs().SetAttributes(readme, platform::kAttrReadOnly | platform::kAttrArchive);
+  config.VolumeCount = 2;
+  SetPayload(ZipBuilder().Add(Entry("readme_en.txt", "new readme")));
+  const std::string before = fs().Listing();
+  view().on_error = [&] { fs().Lock(readme); };
+  Run();
+  const std::string not_put_back =
+      "Could not put back the following files as they were before the installation: \r\n"
+      "\"C:\\QV4\\readme_en.txt\".\r\nClose the applications that use them and start the install "
+      "program again: it first puts them back.";
+  ASSERT_EQ(MessageTexts().size(), 2u);
+  EXPECT_EQ(MessageTexts()[1], not_put_back);
+  EXPECT_EQ(outcome(), InstallOutcome::NotPutBack);
+  EXPECT_EQ(run().NotPutBack(), std::vector<std::string>{readme});
+  EXPECT_EQ(fs().Content(In(kKept, "1")), "base");
+
+  // Still in use: the next run says so and changes nothing.
+  view().messages.clear();
+  Run();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{not_put_back});
+  EXPECT_EQ(outcome(), InstallOutcome::NotPutBack);
+  fs().Unlock(readme);
+  EXPECT_EQ(PutBackKilledRun(config, kInstall), std::vector<std::string>{});
+  EXPECT_EQ(fs().Listing(), before);
+}
+
 TEST_F(InstallRunTest, StagingOrUninstallDirectoryThatCannotBeMadeTakesTheAbortPath) {
   fs().SetReadOnlyDir(kInstall);
   SetPayload(ProductPayload());

@@ -1,6 +1,8 @@
 // The run's helpers: placeholder replacement, tree removal, and the journal that lets a
-// failed run put everything back.
+// failed or killed run put everything back.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/install_journal.h"
 #include "engine/placeholders.h"
@@ -53,15 +55,18 @@ class TreeTest : public ::testing::Test {
   fakes::FakeFileSystem& fs = win.files;
 };
 
-TEST_F(TreeTest, DeleteTreeRemovesEverythingButReadOnlyFiles) {
+TEST_F(TreeTest, DeleteTreeRemovesEverythingButLockedFiles) {
   fs.AddFile("C:\\T\\a.txt");
   fs.AddFile("C:\\T\\sub\\deeper\\b.txt");
-  fs.AddFile("C:\\T\\kept\\ro.txt");
-  fs.SetAttributes("C:\\T\\kept\\ro.txt", kAttrReadOnly);
+  fs.AddFile("C:\\T\\ro\\ro.txt");
+  fs.SetAttributes("C:\\T\\ro\\ro.txt", kAttrReadOnly);
+  fs.AddFile("C:\\T\\locked\\l.txt");
+  fs.Lock("C:\\T\\locked\\l.txt");
   DeleteTree("C:\\T");
   EXPECT_FALSE(fs.DirExists("C:\\T\\sub"));
   EXPECT_FALSE(fs.FileExists("C:\\T\\a.txt"));
-  EXPECT_TRUE(fs.FileExists("C:\\T\\kept\\ro.txt"));
+  EXPECT_FALSE(fs.DirExists("C:\\T\\ro"));
+  EXPECT_TRUE(fs.FileExists("C:\\T\\locked\\l.txt"));
 }
 
 TEST_F(TreeTest, DeleteTreeNeverEntersADirectoryLink) {
@@ -83,46 +88,162 @@ TEST_F(TreeTest, ClearReadOnlyKeepsTheOtherAttributes) {
   EXPECT_EQ(*fs.Attributes("C:\\f.txt"), kAttrArchive | platform::kAttrHidden);
 }
 
-TEST_F(TreeTest, JournalRollBackUndoesEveryChangeNewestFirst) {
-  fs.AddDir("C:\\T");
-  fs.AddFile("C:\\App\\f.txt", "original");
-  fs.SetAttributes("C:\\App\\f.txt", kAttrReadOnly | kAttrArchive);
-  InstallJournal journal;
-  journal.Start("C:\\T\\~kept");
+// The journal of a run on a machine with the user's files: every kind of change a run makes,
+// one step after the other.
+class JournalTest : public TreeTest {
+ protected:
+  static constexpr char kRun[] = "C:\\App\\UNINST\\x.run";
+  static constexpr char kKeep[] = "C:\\App\\UNINST\\x.kept";
+  static constexpr char kStaging[] = "C:\\App\\UNINST\\x.tmp";
+  static constexpr uint32_t kOld = 0x50210000;
 
-  journal.ForceDirectories("C:\\App\\new\\deeper");
-  fs.AddFile("C:\\App\\new\\deeper\\n.txt", "new");
-  journal.FileCreated("C:\\App\\new\\deeper\\n.txt");
-  fs.SetAttributes("C:\\App\\new\\deeper\\n.txt", kAttrReadOnly);  // a stored attribute
-  // Replaced twice in one run: the first replacement is itself kept aside.
-  for (const char* content : {"first", "second"}) {
-    ASSERT_TRUE(journal.KeepAside("C:\\App\\f.txt"));
-    EXPECT_FALSE(fs.FileExists("C:\\App\\f.txt"));
-    fs.AddFile("C:\\App\\f.txt", content);
-    journal.FileCreated("C:\\App\\f.txt");
+  JournalTest() { UserFiles(); }
+
+  void UserFiles() {
+    fs.AddDir("C:\\App\\UNINST");
+    fs.AddFile("C:\\App\\f.txt", "original", kOld);
+    fs.SetAttributes("C:\\App\\f.txt", kAttrReadOnly | kAttrArchive);
+    fs.AddFile("C:\\App\\g.txt", "another", kOld);
   }
 
-  EXPECT_TRUE(journal.RollBack());
-  EXPECT_EQ(fs.Content("C:\\App\\f.txt"), "original");
-  EXPECT_EQ(*fs.Attributes("C:\\App\\f.txt"), kAttrReadOnly | kAttrArchive);
-  EXPECT_FALSE(fs.DirExists("C:\\App\\new"));
-  EXPECT_TRUE(fs.DirExists("C:\\App"));
+  // A staged file of the run, read-only as a stored attribute may make it.
+  std::string Staged(const std::string& name) {
+    const std::string path = std::string(kStaging) + "\\" + name;
+    fs.AddFile(path, "new " + name);
+    fs.SetAttributes(path, kAttrReadOnly);
+    return path;
+  }
+
+  // The run's changes in order: staging, folders, a new file, a file replaced twice, a file
+  // deleted, a file written in place.
+  std::vector<std::function<void(InstallJournal&)>> Steps() {
+    using Keep = InstallJournal::Keep;
+    return {
+        [&](InstallJournal& j) { ASSERT_TRUE(j.MakeStagingDir(kStaging)); },
+        [&](InstallJournal& j) { j.ForceDirectories("C:\\App\\new\\deeper"); },
+        [&](InstallJournal& j) { ASSERT_TRUE(j.MoveInto(Staged("n"), "C:\\App\\new\\deeper\\n")); },
+        [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\f.txt", Keep::UntilRemoval)); },
+        [&](InstallJournal& j) { ASSERT_TRUE(j.MoveInto(Staged("f1"), "C:\\App\\f.txt")); },
+        [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\f.txt", Keep::UntilRemoval)); },
+        [&](InstallJournal& j) { ASSERT_TRUE(j.MoveInto(Staged("f2"), "C:\\App\\f.txt")); },
+        [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\g.txt", Keep::ForTheRun)); },
+        [&](InstallJournal& j) {
+          j.FileCreated("C:\\App\\written.txt");
+          fs.AddFile("C:\\App\\written.txt", "partly");
+        },
+    };
+  }
+};
+
+// Stopped after any step, the run is undone by its rollback or, when it was killed, from its
+// journal file by the next run: the machine is as before, byte for byte, with attributes and
+// dates, and the journal file is gone.
+TEST_F(JournalTest, ARunStoppedAtAnyStepIsPutBackAsBefore) {
+  const std::string before = fs.Listing();
+  const size_t count = Steps().size();
+  for (size_t done = 0; done <= count; ++done) {
+    for (bool killed : {false, true}) {
+      SCOPED_TRACE(std::to_string(done) + (killed ? " steps, killed" : " steps, rolled back"));
+      fs = fakes::FakeFileSystem();
+      fs.AddDrive('C');
+      UserFiles();
+      {
+        InstallJournal journal;
+        ASSERT_TRUE(journal.Start(kRun, kKeep));
+        const auto steps = Steps();
+        for (size_t i = 0; i < done; ++i) steps[i](journal);
+        if (!killed) {
+          EXPECT_EQ(journal.RollBack(), std::vector<std::string>{});
+        }
+      }
+      if (killed) {
+        EXPECT_EQ(InstallJournal::PutBackUnfinishedRun(kRun), std::vector<std::string>{});
+      }
+      EXPECT_EQ(fs.Listing(), before);
+    }
+  }
 }
 
-TEST_F(TreeTest, JournalKeepAsideFailsOnALockedFileAndPutBackRestoresTheLastOne) {
-  fs.AddDir("C:\\T");
-  fs.AddFile("C:\\a.txt", "a");
-  fs.AddFile("C:\\b.txt", "b");
-  fs.Lock("C:\\b.txt");
+// What cannot go back (the new file is in use) is reported once; the original waits in the
+// keep directory and the journal file keeps what is left, so the next run puts it back.
+TEST_F(JournalTest, WhatCannotGoBackStaysNotedForTheNextRun) {
+  const std::string before = fs.Listing();
+  {
+    InstallJournal journal;
+    ASSERT_TRUE(journal.Start(kRun, kKeep));
+    for (const auto& step : Steps()) step(journal);
+    fs.Lock("C:\\App\\f.txt");
+    EXPECT_EQ(journal.RollBack(), std::vector<std::string>{"C:\\App\\f.txt"});
+  }
+  EXPECT_EQ(fs.Content(std::string(kKeep) + "\\1"), "original");
+  EXPECT_EQ(fs.Content("C:\\App\\g.txt"), "another");
+  EXPECT_FALSE(fs.DirExists("C:\\App\\new"));
+  EXPECT_TRUE(fs.FileExists(kRun));
+  EXPECT_EQ(InstallJournal::PutBackUnfinishedRun(kRun),
+            std::vector<std::string>{"C:\\App\\f.txt"});  // still in use
+  fs.Unlock("C:\\App\\f.txt");
+  EXPECT_EQ(InstallJournal::PutBackUnfinishedRun(kRun), std::vector<std::string>{});
+  EXPECT_EQ(fs.Listing(), before);
+}
+
+TEST_F(JournalTest, JournalFilesOfKilledRuns) {
+  const std::string kept = "|C:\\App\\UNINST\\x.kept\\1|C:\\App\\f.txt\r\n";
+  const std::string first = "RIrovERO install journal 1\r\n";
+  const std::pair<std::string, bool> cases[] = {
+      {"", false},
+      {"not a journal\r\n", false},
+      {first + "kept|zz" + kept, false},
+      {first + "kept|00000021|C:\\App\\f.txt\r\n", false},
+      {first + "moved|C:\\App\\f.txt\r\n", false},
+      {first + "file|\r\n", false},
+      // Killed after the change was noted, before it was made.
+      {first + "kept|00000021" + kept, true},
+      {first + "staging|C:\\App\\UNINST\\x.tmp\r\n", true},
+      // A change noted, then forgotten since it did not happen: the file is not the run's.
+      {first + "file|C:\\App\\f.txt\r\nforget\r\n", true},
+      {first, true},
+  };
+  const std::string before = fs.Listing();
+  for (const auto& [text, readable] : cases) {
+    SCOPED_TRACE(text);
+    fs.AddFile(kRun, text);
+    const auto left = InstallJournal::PutBackUnfinishedRun(kRun);
+    // A journal that cannot be read touches nothing and stays.
+    EXPECT_EQ(left, readable ? std::vector<std::string>{} : std::vector<std::string>{kRun});
+    EXPECT_EQ(fs.FileExists(kRun), !readable);
+    fs.Erase(kRun);
+    EXPECT_EQ(fs.Listing(), before);
+  }
+  // One that another installer holds open is not read.
+  fs.AddFile(kRun, first + "file|C:\\App\\f.txt\r\n");
+  fs.Lock(kRun);
+  EXPECT_EQ(InstallJournal::PutBackUnfinishedRun(kRun), std::vector<std::string>{kRun});
+  EXPECT_EQ(fs.Content("C:\\App\\f.txt"), "original");
+  EXPECT_EQ(InstallJournal::PutBackUnfinishedRun("C:\\App\\UNINST\\none.run"),
+            std::vector<std::string>{});
+}
+
+// The run is done: the originals named for the uninstaller wait, the run's own copies go
+// (the add-on's first copy of a file it replaced twice), and so do the journal file and the
+// staging directory with what is left in it, read-only files too.
+TEST_F(JournalTest, CommitKeepsTheNamedOriginalsAndClearsTheRunsOwn) {
   InstallJournal journal;
-  journal.Start("C:\\T\\~kept");
-  EXPECT_FALSE(journal.KeepAside("C:\\b.txt"));
-  EXPECT_EQ(fs.Content("C:\\b.txt"), "b");
-  EXPECT_TRUE(journal.KeepAside("C:\\a.txt"));
-  journal.PutBackLast();
-  EXPECT_EQ(fs.Content("C:\\a.txt"), "a");
-  EXPECT_TRUE(journal.RollBack());
-  EXPECT_EQ(fs.Content("C:\\a.txt"), "a");
+  ASSERT_TRUE(journal.Start(kRun, kKeep));
+  for (const auto& step : Steps()) step(journal);
+  Staged("left over");
+  const KeptFile original{"C:\\App\\f.txt", "1", kAttrReadOnly | kAttrArchive};
+  EXPECT_EQ(journal.KeptOriginals(), std::vector<KeptFile>{original});
+  EXPECT_EQ(journal.CreatedDirs(),
+            (std::vector<std::string>{"C:\\App\\new", "C:\\App\\new\\deeper", kKeep}));
+  journal.Commit({"1"});
+  EXPECT_EQ(fs.Content(std::string(kKeep) + "\\1"), "original");
+  EXPECT_EQ(*fs.DosDateTime(std::string(kKeep) + "\\1"), kOld);
+  EXPECT_FALSE(fs.FileExists(std::string(kKeep) + "\\2"));
+  // Deleted by the run, its place empty: kept, as nothing replaces it.
+  EXPECT_EQ(fs.Content(std::string(kKeep) + "\\3"), "another");
+  EXPECT_FALSE(fs.FileExists(kRun));
+  EXPECT_FALSE(fs.DirExists(kStaging));
+  EXPECT_EQ(fs.Content("C:\\App\\f.txt"), "new f2");
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ class UninstallLogTest : public ::testing::Test {
   UninstallLogTest() {
     win.files.AddDrive('C');
     win.files.AddDir("C:\\QV4\\UNINST");
-    win.files.AddDir("C:\\QV4\\TEMP");
-    journal.Start("C:\\QV4\\TEMP\\~kept");
+    journal.Start("C:\\QV4\\UNINST\\rirovero1_0.run", "C:\\QV4\\UNINST\\rirovero1_0.kept");
   }
 
   void Write(const std::vector<std::string>& lines) { WriteUninstallLog(kLog, lines, journal); }
@@ -97,10 +96,9 @@ TEST(UninstallLogFailureTest, ThrowsAndTheRollBackBringsTheOldLogBack) {
     SCOPED_TRACE(t.name);
     fakes::FakeWindows machine;
     machine.files.AddDrive('C');
-    machine.files.AddDir("C:\\QV4\\TEMP");
     machine.files.AddFile(kLog, "old log\r\n");
     InstallJournal run;
-    run.Start("C:\\QV4\\TEMP\\~kept");
+    run.Start("C:\\QV4\\UNINST\\rirovero1_0.run", "C:\\QV4\\UNINST\\rirovero1_0.kept");
     t.fault(machine.files);
     EXPECT_THROW(WriteUninstallLog(kLog, {kEnglishHeader, "C:\\QV4\\a.txt"}, run), EStreamError);
     machine.files.Unlock(kLog);

@@ -113,6 +113,15 @@ std::string FakeFileSystem::Content(const std::string& path) const {
   return node != nullptr && node->data ? *node->data : std::string();
 }
 
+std::string FakeFileSystem::Listing() const {
+  std::string listing;
+  for (const auto& [key, node] : nodes_) {
+    listing += node.path + (node.dir ? "\\ " : " ") + std::to_string(node.attributes) + " " +
+               std::to_string(node.dos_time) + (node.data ? " " + *node.data : "") + "\n";
+  }
+  return listing;
+}
+
 std::string FakeFileSystem::StoredPath(const std::string& path) const {
   const Node* node = Find(path);
   return node != nullptr ? node->path : std::string();

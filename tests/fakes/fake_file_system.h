@@ -38,6 +38,9 @@ class FakeFileSystem : public platform::FileSystem {
 
   // Inspection.
   std::string Content(const std::string& path) const;
+  // Every directory and file, one per line in name order: its stored path (a directory's
+  // with "\"), attributes, date and content, for comparing a whole machine with another.
+  std::string Listing() const;
   // The stored spelling of an existing path.
   std::string StoredPath(const std::string& path) const;
 
