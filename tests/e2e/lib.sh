@@ -192,6 +192,24 @@ base_product() {
   done
 }
 
+# lived_in DIR: the base product as a user has it: a TEMP folder holding a file of the user's,
+# an empty Work folder, and files that the payload's lived_in_names replace, with dates of long
+# ago: readme_en.txt read-only and hidden, demo.dat read-only, LIB\QV4_.txt and QV4Demo.exe.
+lived_in() {
+  base_product "$1"
+  mkdir -p "$1/TEMP" "$1/Work"
+  echo "the user's notes" >"$1/TEMP/notes.txt"
+  touch -d "2015-03-01 10:00" "$1/readme_en.txt" "$1/demo.dat" "$1/LIB/QV4_.txt" "$1/QV4Demo.exe"
+  local readme demo
+  readme=$(winpath "$1/readme_en.txt")
+  demo=$(winpath "$1/demo.dat")
+  # Hidden before read-only: Wine keeps no new hidden bit on a read-only file.
+  wine cmd /c "attrib +h \"$readme\" & attrib +r \"$readme\" & attrib +r \"$demo\"" >/dev/null
+}
+# The entries that replace the lived-in files (in another letter case where the entry's name
+# differs from the file's) and one that goes into the empty Work folder.
+lived_in_names=(readme_en.txt lib/qv4_.txt demo.dat qv4demo.exe Work/sample.txt)
+
 # state DIR: what "as before" means for DIR: its snapshot, and every entry's attributes and
 # file dates as Windows sees them.
 state() {
@@ -218,7 +236,8 @@ read_only() {
 }
 
 # The sample payload's files (a help file, readmes, a library in a subfolder of LIB, a data
-# file at the root, a core library for the system directory) and their stored names.
+# file at the root, a core library for the system directory) and their stored names; the
+# files of lived_in_names beside them.
 payload_files=$work/payload
 payload_names=(RIrovERO/RIrovERO.chm RIrovERO/readme.txt RIrovERO/readme_en.txt
   LIB/sub/rirovero.dll rirovero.dat SYSTEM/qv4.dll)
@@ -231,6 +250,9 @@ make_payload_files() {
   head -c 200000 /dev/urandom >"$payload_files/LIB/sub/rirovero.dll"
   printf 'tasks of the package\r\n' >"$payload_files/rirovero.dat"
   printf 'core library\r\n' >"$payload_files/SYSTEM/qv4.dll"
+  mkdir -p "$payload_files/lib" "$payload_files/Work"
+  local name
+  for name in "${lived_in_names[@]}"; do printf "the add-on's %s\r\n" "$name" >"$payload_files/$name"; done
 }
 
 # payload ZIP [NAME...]: the sample payload as Info-ZIP zip makes it with the password, its
@@ -461,30 +483,32 @@ earlier_version() {
 
 # abort_path NAME DAMAGE: on a machine with an earlier version, the stored payload, core
 # library first, damaged by DAMAGE; the data-copy error, status 2, and every file as before
-# (in both system directories of a 64-bit machine).
+# (a base product as a user has it, see lived_in; in both system directories of a 64-bit
+# machine), with attributes and dates, including the files the run had replaced.
 abort_path() {
   scenario "$1"
-  base_product "$target"
+  lived_in "$target"
   earlier_version
   installer_folder
-  RIROVERO_ZIP_METHOD=-0 payload "$app/RIrovERO.dat" SYSTEM/qv4.dll "${payload_names[@]:0:5}"
+  RIROVERO_ZIP_METHOD=-0 payload "$app/RIrovERO.dat" SYSTEM/qv4.dll "${lived_in_names[@]}" "${payload_names[@]:0:5}"
   "$2" "$app/RIrovERO.dat"
   local target_before system_before native_before
-  target_before=$(snapshot "$target")
-  system_before=$(snapshot "$system")
-  [[ $native_system == "$system" ]] || native_before=$(snapshot "$native_system")
+  target_before=$(state "$target")
+  system_before=$(state "$system")
+  [[ $native_system == "$system" ]] || native_before=$(state "$native_system")
   start_installer en
   window "$main" && drive click "$main" "Install"
   if window "Error" 60; then [[ $1 == truncated ]] && shot data_copy_error "$main" "Error"; fi
   answer "Error" "OK" "$data_copy_error"
   installer_ends 2
-  same "$1: the target byte for byte as before" "$target_before" "$(snapshot "$target")"
-  same "$1: the system directory byte for byte as before" "$system_before" "$(snapshot "$system")"
+  same "$1: the target byte for byte as before" "$target_before" "$(state "$target")"
+  same "$1: the system directory byte for byte as before" "$system_before" "$(state "$system")"
   [[ $native_system == "$system" ]] || same "$1: the native system directory as before" \
-    "$native_before" "$(snapshot "$native_system")"
+    "$native_before" "$(state "$native_system")"
   expect_none "$1: no Start Menu group" "$group"
 }
 # The library's record claims more data than the archive holds: the files before it,
-# qv4.dll in the system directory and the earlier readme among them, are placed first.
+# qv4.dll in the system directory, the lived-in files and the earlier readme among them, are
+# placed first.
 claims_too_much() { patch "$1" $(($(central_record "$1" LIB/sub/rirovero.dll) + 20)) ffffff0f; }
 cut_short() { truncate -s $(($(stat -c %s "$1") * 2 / 3)) "$1"; }

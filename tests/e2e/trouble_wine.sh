@@ -3,11 +3,15 @@
 # - a target file held open without sharing by another program: the "Repeat"/"Next"
 #   question; Repeat while it is held asks again, Repeat after it is let go replaces it
 #   (status 0); Next keeps the old file and the report lists it with the advice (status 1);
+# - the installer killed while that question is up, then started again: it first puts back
+#   what the killed run replaced, and after it has installed and the add-on is removed again,
+#   the target is as it was before the first run;
 # - a damaged payload: an entry whose data is damaged in the middle of the archive is left
 #   out and reported (status 1); an entry whose directory record claims more data than the
 #   archive holds, and an archive cut short, end in the data-copy error and the abort path,
-#   which leaves the target and the system directory byte for byte as they were, including
-#   the files the run had replaced (status 2).
+#   which leaves the target (a base product as a user has it, see lived_in) and the system
+#   directory byte for byte as they were, with attributes and dates, including the files the
+#   run had replaced (status 2).
 #   tests/e2e/trouble_wine.sh            (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
@@ -79,6 +83,27 @@ let_go
 same "Next kept the old file" "earlier readme" "$(tr -d '\r' <"$(readme)")"
 check_not "the file not placed is not in the uninstall log" "$readme_path" "$(cat "$target/UNINST/rirovero1_0.log")"
 same_file "the other files are placed" "$payload_files/RIrovERO/readme_en.txt" "$target/RIrovERO/readme_en.txt"
+
+# ---- Killed while the question is up, then started again
+scenario killed
+lived_in "$target"
+installer_folder
+payload "$app/RIrovERO.dat" "${lived_in_names[@]}" "${payload_names[@]}"
+target_before=$(state "$target")
+hold "$target/QV4Demo.exe"
+if install_until_box "Warning"; then
+  check "the question is about QV4Demo.exe" 'QV4\qv4demo.exe' "$texts"
+  wine taskkill /f /im RIrovERO.exe >/dev/null 2>&1
+  wait "$installer"
+  same_file "the killed run had replaced demo.dat" "$payload_files/demo.dat" "$target/demo.dat"
+fi
+let_go
+start_installer en
+window "$main" && drive click "$main" "Install"
+answer "Information" "OK" "The RI rov ERO system is installed successfully."
+installer_ends 0
+wine "$system/rmvlogex.exe" /S 'C:\Program Files\QV4\UNINST\rirovero1_0.log'
+same "after the second run and the removal, the target as before the first" "$target_before" "$(state "$target")"
 
 # ---- Damaged data in the middle of the archive: that entry is left out and reported
 scenario damaged_entry

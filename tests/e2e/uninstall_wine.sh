@@ -1,11 +1,13 @@
 #!/bin/bash
 # Removing the add-on under Wine:
-# - the round trip in English and in Russian: the sample payload installed, then the command
-#   line of an uninstall shortcut (in the Start Menu group, in UNINST), read from the created
-#   .lnk (target, arguments, working directory), run as the shell runs it. rmvlogex.exe asks
-#   with the log's own texts; afterwards the target is as before the installation, byte for
-#   byte, with its attributes and dates, the Start Menu group is gone, and the system
-#   directory keeps only the core library the installation put there (the log never lists it).
+# - English, on a base product as a user has it (a TEMP folder with the user's file, an empty
+#   Work folder, files the payload replaces: read-only, hidden, one under another letter case):
+#   installed, removed with rmvlogex.exe /S; installed again, removed through the command line
+#   of the Uninstall shortcut in the Start Menu group (read from the .lnk: target, arguments,
+#   working directory, run as the shell runs it), answering its questions. Each time the target
+#   is as before the installation, byte for byte, with its attributes, dates and empty folders;
+#   the system directory keeps only the core library the installation put there.
+# - Russian: the same round trip through the shortcut in UNINST, with the log's Russian texts.
 # - A forged log naming the user's files outside the install directory: nothing outside goes,
 #   the report lists the refused lines, exit status 1.
 #   tests/e2e/uninstall_wine.sh          (runs itself under xvfb-run when there is no display)
@@ -49,13 +51,20 @@ as_before() {
 }
 
 scenario round_trip_en
-base_product "$target"
+lived_in "$target"
+payload "$app/RIrovERO.dat" "${payload_names[@]}" "${lived_in_names[@]}"
 target_before=$(state "$target")
 system_before=$(state "$system")
 install en
+same_file "the payload replaced a hidden read-only file" "$payload_files/readme_en.txt" "$target/readme_en.txt"
+same_file "the payload replaced a file of another letter case" "$payload_files/lib/qv4_.txt" "$target/LIB/qv4_.txt"
+wine "$system/rmvlogex.exe" /S "$log_path"
+same "rmvlogex.exe /S ended with status 0" 0 $?
+as_before "/S"
+install en
 remove_by_shortcut en "$group/RI rov ERO Uninstall.lnk" "Uninstall RI rov ERO" \
   "Do you want to uninstall RI rov ERO?" "RI rov ERO is completely uninstalled." "&Yes"
-as_before "en"
+as_before "the shortcut"
 
 scenario round_trip_ru
 base_product "$target"
