@@ -31,7 +31,9 @@ enum TIncompleteZipMode : uint8_t { izAssumeMulti, izAssumeBad };
 // srFileOpenError: a name the file system refuses, or an existing file that cannot be
 // replaced. srUnsafePath: the stored path would leave the destination or name a device
 // (archive/stored_path.h). Then: data under an empty name, an entry whose data the local-header
-// scan could not delimit, a compression method or an encryption that the reader does not decode.
+// scan could not delimit, a compression method or an encryption that the reader does not decode;
+// a symbolic link whose target leaves the destination (archive/link_checks.h), and a folder on
+// the way to the entry's place that is a link.
 enum TSkipReason : uint8_t {
   srBadPassword,
   srNoOverwrite,
@@ -40,7 +42,9 @@ enum TSkipReason : uint8_t {
   srNoFileName,
   srUnreadable,
   srUnsupportedMethod,
-  srUnsupportedEncryption
+  srUnsupportedEncryption,
+  srUnsafeLink,
+  srThroughLink
 };
 
 class TUnZipper;
@@ -172,6 +176,12 @@ class TUnZipper {
   // `written` is where the entry was decoded to: `path`, or a temporary name beside it.
   void CrcVerdict(int index, const std::string& path, const std::string& written);
   bool PutInPlace(const std::string& path, const std::string& written);
+  // Times from the extended timestamp, else the DOS time; then the Unix mode (of an entry made
+  // on Unix) or the attributes.
+  void SetTimesAndMode(const std::string& path, const TZipHeaderInfo& entry, bool folder);
+  // After every entry: the links, then the folders' times and modes, deepest first (the
+  // contents no longer change them, and a read-only folder has taken all of its files).
+  void FinishLinksAndFolders();
 
   std::string zip_name_;
   std::string dest_dir_;
@@ -196,5 +206,15 @@ class TUnZipper {
   int64_t total_bytes_ = 0;
   int64_t bytes_done_ = 0;
   std::unique_ptr<DecodeContext> decode_context_;
+  // A symbolic link entry is decoded here, and made once every entry is out.
+  std::optional<std::string> link_target_;
+  struct Deferred {
+    int index;
+    std::string path;
+    std::string target;  // of a link
+    TZipHeaderInfo entry;
+  };
+  std::vector<Deferred> pending_links_;
+  std::vector<Deferred> pending_folders_;
   ZipCrypto keys_;
 };

@@ -8,6 +8,7 @@
 
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
+#include "archive/link_checks.h"
 #include "archive/stored_path.h"
 #include "decode/decoders.h"
 #include "platform/file_system.h"
@@ -58,6 +59,7 @@ class TUnZipper::EntryOutput : public DecodeOutput {
   void Deliver(const uint8_t* data, uint32_t n, int64_t written) override {
     if (file_ != nullptr) file_->Write(data, static_cast<int32_t>(n));
     if (zip_.TestOnly && zip_.DecodedDataSink) zip_.DecodedDataSink(data, n);
+    if (zip_.link_target_) zip_.link_target_->append(reinterpret_cast<const char*>(data), n);
     if (zip_.OnFilePercentDone) {
       zip_.OnFilePercentDone(&zip_, Percent64(zip_.current_entry_.UncompressedSize, written));
     }
@@ -128,6 +130,12 @@ bool TUnZipper::PasswordAccepted(int index) {
 
 namespace {
 
+// The file type bits of a Unix mode, and the type of a symbolic link.
+constexpr uint32_t kUnixFileType = 0170000;
+constexpr uint32_t kUnixLink = 0120000;
+// Longer data is no link target that a system would take.
+constexpr int64_t kLongestLinkTarget = 4096;
+
 // An existing file is replaced only by a verified entry: until then the entry is written
 // beside it under a name that no file has.
 std::string TemporaryBeside(const std::string& path) {
@@ -184,6 +192,10 @@ void TUnZipper::ExtractEntry(int index) {
   }
 
   const std::string dir_path = DestinationDir();
+  if (!TestOnly && PathRunsThroughLink(dest_dir_, dir_path + entry.Filename())) {
+    Skip(srThroughLink, index);
+    return;
+  }
   if (!TestOnly && RecreateDirs && !entry.Directory().empty() &&
       !platform::Files().DirExists(dir_path)) {
     platform::ForceDirectories(dir_path);
@@ -195,6 +207,9 @@ void TUnZipper::ExtractEntry(int index) {
     }
     bool ignored = false;
     if (RecreateDirs && OnStartUnZip) OnStartUnZip(this, index, dir_path, ignored);
+    if (!TestOnly && RecreateDirs) {
+      pending_folders_.push_back({index, dir_path.substr(0, dir_path.size() - 1), "", entry});
+    }
     return;
   }
 
@@ -226,10 +241,21 @@ void TUnZipper::ExtractEntry(int index) {
   if (OnStartUnZip) OnStartUnZip(this, index, path, skip);
   if (skip) return;
 
+  // A symbolic link (made on Unix, where links can be made): its target is the data.
+  const bool as_link = !TestOnly && entry.MadeOnUnix() &&
+                       (entry.UnixMode() & kUnixFileType) == kUnixLink &&
+                       platform::Files().MakesLinks();
+  if (as_link) {
+    if (entry.UncompressedSize > kLongestLinkTarget) {
+      Skip(srUnsafeLink, index);
+      return;
+    }
+    link_target_.emplace();
+  }
   const std::string written =
-      !TestOnly && platform::Files().FileExists(path) ? TemporaryBeside(path) : path;
+      !TestOnly && !as_link && platform::Files().FileExists(path) ? TemporaryBeside(path) : path;
   std::unique_ptr<OutputFile> file;
-  if (!TestOnly) {
+  if (!TestOnly && !as_link) {
     try {
       file = std::make_unique<OutputFile>(written, platform::FileMode::Create);
     } catch (const EFCreateError&) {
@@ -238,6 +264,7 @@ void TUnZipper::ExtractEntry(int index) {
       return;
     }
   }
+  const bool file_made = file != nullptr;
   try {
     EntryInput input(*this);
     EntryOutput output(*this, file.get());
@@ -250,7 +277,8 @@ void TUnZipper::ExtractEntry(int index) {
   } catch (...) {
     // The archive or the disk failed under the entry: nothing of it stays.
     file.reset();
-    if (!TestOnly) platform::Files().Erase(written);
+    if (file_made) platform::Files().Erase(written);
+    link_target_.reset();
     throw;
   }
   file.reset();
@@ -304,21 +332,78 @@ void TUnZipper::CopyStored() {
   }
 }
 
-// The verified file goes in place (over an earlier one), then gets its date and, last, its
-// attributes: a read-only file would refuse the date.
+// The verified file goes in place (over an earlier one, also a read-only one), then gets its
+// times and, last, its mode or attributes: a read-only file would refuse the date.
 bool TUnZipper::PutInPlace(const std::string& path, const std::string& written) {
-  if (written != path && !platform::Files().Replace(written, path)) {
-    platform::Files().Erase(written);
-    return false;
+  platform::FileSystem& files = platform::Files();
+  if (written != path && !files.Replace(written, path)) {
+    // Windows replaces a read-only file only once it is writable; it stays as it was when
+    // even then it cannot be replaced.
+    const auto attributes = files.Attributes(path);
+    const bool read_only = attributes && (*attributes & platform::kAttrReadOnly) != 0;
+    if (!read_only || !files.SetAttributes(path, *attributes & ~platform::kAttrReadOnly) ||
+        !files.Replace(written, path)) {
+      if (read_only) files.SetAttributes(path, *attributes);
+      files.Erase(written);
+      return false;
+    }
   }
-  platform::Files().SetDosDateTime(path, current_entry_.FileDateTime);
-  if (RetainAttributes) platform::Files().SetAttributes(path, current_entry_.ExternalAttributes);
+  SetTimesAndMode(path, current_entry_, false);
   return true;
+}
+
+void TUnZipper::SetTimesAndMode(const std::string& path, const TZipHeaderInfo& entry, bool folder) {
+  platform::FileSystem& files = platform::Files();
+  if (!entry.ModifiedUnixTime || !files.SetUnixTime(path, *entry.ModifiedUnixTime)) {
+    files.SetDosDateTime(path, entry.FileDateTime);
+  }
+  if (!RetainAttributes) return;
+  // The permission bits alone: never set-user-id, set-group-id or sticky.
+  if (entry.MadeOnUnix() && entry.UnixMode() != 0 &&
+      files.SetUnixMode(path, entry.UnixMode() & 0777)) {
+    return;
+  }
+  if (!folder) files.SetAttributes(path, entry.ExternalAttributes);
+}
+
+void TUnZipper::FinishLinksAndFolders() {
+  platform::FileSystem& files = platform::Files();
+  for (Deferred& link : pending_links_) {
+    current_entry_.Assign(link.entry);
+    std::string target = link.target;
+    std::replace(target.begin(), target.end(), '/', '\\');
+    target = platform::OemToAnsiText(target);
+    if (PathRunsThroughLink(dest_dir_, link.path) ||
+        !LinkStaysInside(dest_dir_, link.path, target)) {
+      Skip(srUnsafeLink, link.index);
+      continue;
+    }
+    // Made beside what is there, then put in its place.
+    const bool replacing = files.Attributes(link.path).has_value();
+    const std::string made = replacing ? TemporaryBeside(link.path) : link.path;
+    if (!files.MakeLink(target, made) || (replacing && !files.Replace(made, link.path))) {
+      if (replacing) files.Erase(made);
+      Skip(srFileOpenError, link.index);
+      continue;
+    }
+    if (OnEndUnZip) OnEndUnZip(this, link.index, link.path);
+  }
+  std::stable_sort(
+      pending_folders_.begin(), pending_folders_.end(),
+      [](const Deferred& a, const Deferred& b) { return a.path.size() > b.path.size(); });
+  for (const Deferred& folder : pending_folders_) SetTimesAndMode(folder.path, folder.entry, true);
+  pending_links_.clear();
+  pending_folders_.clear();
 }
 
 void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string& written) {
   const uint32_t crc = ~decode_context_->RunningCRC;
   if (crc == current_entry_.CRC32) {
+    if (link_target_) {
+      pending_links_.push_back({index, path, std::move(*link_target_), current_entry_});
+      link_target_.reset();
+      return;
+    }
     if (!TestOnly && !PutInPlace(path, written)) {
       Skip(srFileOpenError, index);
       return;
@@ -342,6 +427,7 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
   } else if (OnBadCRC) {
     OnBadCRC(this, crc, current_entry_.CRC32, index);
   }
-  if (!TestOnly) platform::Files().Erase(written);
+  if (!TestOnly && !link_target_) platform::Files().Erase(written);
+  link_target_.reset();
   if (!retry_entry_) --files_extracted_;
 }

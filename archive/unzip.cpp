@@ -34,6 +34,8 @@ int TUnZipper::ExtractionPass() {
 
   total_bytes_ = 0;
   bytes_done_ = 0;
+  pending_links_.clear();
+  pending_folders_.clear();
   files_extracted_ = Count();
   for (int i = 0; i < Count(); ++i) {
     TZipHeaderInfo& e = *sorted_list_->Entry(i);
@@ -72,6 +74,7 @@ int TUnZipper::ExtractionPass() {
         ExtractEntry(i);
       } while (retry_entry_);
     }
+    FinishLinksAndFolders();
   }
   return files_extracted_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -42,6 +43,7 @@ void TZipHeaderInfo::Clear() {
   FileComment.reset();
   Selected = false;
   SizesKnown = true;
+  ModifiedUnixTime.reset();
 }
 
 void TZipHeaderInfo::Assign(const TZipHeaderInfo& source) {
@@ -91,6 +93,19 @@ std::optional<std::string> ReadName(TStream& stream, uint16_t length) {
 
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFF;
 constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint16_t kTimestampExtraId = 0x5455;
+
+// The data of the first field `id` of an extra field (cut short where the extra field ends).
+std::optional<std::string_view> ExtraFieldData(std::string_view extra, uint16_t id) {
+  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
+  size_t at = 0;
+  while (at + 4 <= extra.size()) {
+    const size_t size = std::min<size_t>(GetU16(p + at + 2), extra.size() - at - 4);
+    if (GetU16(p + at) == id) return extra.substr(at + 4, size);
+    at += 4 + size;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -111,32 +126,34 @@ void TZipHeaderInfo::SetSharedFields(const uint8_t* p) {
 // APPNOTE 4.5.3: in the central header the field holds, in this order, only the values whose
 // own fields are all ones; in the local header it holds both sizes.
 void TZipHeaderInfo::ApplyZip64Extra(const std::string& extra, bool central) {
-  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
-  size_t at = 0;
-  while (at + 4 <= extra.size()) {
-    const uint16_t id = GetU16(p + at);
-    const size_t size = std::min<size_t>(GetU16(p + at + 2), extra.size() - at - 4);
-    const uint8_t* field = p + at + 4;
-    at += 4 + size;
-    if (id != kZip64ExtraId) continue;
-    size_t used = 0;
-    const auto take = [&](bool wanted, size_t width, auto& into) {
-      if (!wanted || used + width > size) return;
-      into = static_cast<std::remove_reference_t<decltype(into)>>(
-          width == 8 ? GetU64(field + used) : GetU32(field + used));
-      used += width;
-    };
-    const bool usize_wide = UncompressedSize == kAllOnes32;
-    const bool csize_wide = CompressedSize == kAllOnes32;
-    const bool both = !central && (usize_wide || csize_wide);
-    take(usize_wide || both, 8, UncompressedSize);
-    take(csize_wide || both, 8, CompressedSize);
-    if (central) {
-      take(LocalHeaderOffset == kAllOnes32, 8, LocalHeaderOffset);
-      take(DiskNumberStart == 0xFFFF, 4, DiskNumberStart);
-    }
-    return;
+  const auto data = ExtraFieldData(extra, kZip64ExtraId);
+  if (!data) return;
+  const auto* field = reinterpret_cast<const uint8_t*>(data->data());
+  const size_t size = data->size();
+  size_t used = 0;
+  const auto take = [&](bool wanted, size_t width, auto& into) {
+    if (!wanted || used + width > size) return;
+    into = static_cast<std::remove_reference_t<decltype(into)>>(width == 8 ? GetU64(field + used)
+                                                                           : GetU32(field + used));
+    used += width;
+  };
+  const bool usize_wide = UncompressedSize == kAllOnes32;
+  const bool csize_wide = CompressedSize == kAllOnes32;
+  const bool both = !central && (usize_wide || csize_wide);
+  take(usize_wide || both, 8, UncompressedSize);
+  take(csize_wide || both, 8, CompressedSize);
+  if (central) {
+    take(LocalHeaderOffset == kAllOnes32, 8, LocalHeaderOffset);
+    take(DiskNumberStart == 0xFFFF, 4, DiskNumberStart);
   }
+}
+
+// The extended timestamp: a flags byte, then the times it announces, modification first,
+// as seconds since 1970 (taken as unsigned, which carries them beyond 2038).
+void TZipHeaderInfo::ApplyTimestampExtra(const std::string& extra) {
+  const auto data = ExtraFieldData(extra, kTimestampExtraId);
+  if (!data || data->size() < 5 || (data->front() & 1) == 0) return;
+  ModifiedUnixTime = GetU32(reinterpret_cast<const uint8_t*>(data->data()) + 1);
 }
 
 uint64_t TZipHeaderInfo::EarliestEnd() const {
@@ -171,6 +188,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
       ExternalAttributes = GetU32(h + 38);
       LocalHeaderOffset = GetU32(h + 42);
       ApplyZip64Extra(extra, true);
+      ApplyTimestampExtra(extra);
       SetPath(*name);
       CentralHeaderOffset = start;
       return true;
@@ -192,6 +210,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
       InternalAttributes = 0;
       ExternalAttributes = 0;
       ApplyZip64Extra(*extra, false);
+      ApplyTimestampExtra(*extra);
       SetPath(*name);
       LocalHeaderOffset = static_cast<uint64_t>(start);
       return true;

@@ -81,12 +81,18 @@ class TZipHeaderInfo : public TObject {
   bool Selected;
   // False for an entry that the local-header scan found without the sizes of its data.
   bool SizesKnown;
+  // Seconds since 1970 from the extended timestamp field, when the entry has one.
+  std::optional<int64_t> ModifiedUnixTime;
+  // Made on Unix: the upper half of ExternalAttributes is then the file's mode.
+  bool MadeOnUnix() const { return VersionMadeBy >> 8 == 3; }
+  uint32_t UnixMode() const { return ExternalAttributes >> 16; }
 
  private:
   void SetPath(const std::string& stored_name);
   void SetSharedFields(const uint8_t* p);
   // Takes the values of the ZIP64 extra field that stand in for fields set to all ones.
   void ApplyZip64Extra(const std::string& extra, bool central);
+  void ApplyTimestampExtra(const std::string& extra);
 
   std::string filename_;
   std::string directory_;

@@ -68,6 +68,19 @@ class FileSystem {
   virtual unsigned DriveType(const std::string& root) = 0;
   virtual std::string VolumeLabel(const std::string& root) = 0;
   virtual std::string CurrentDir() = 0;
+
+  // What only a Unix file system keeps; elsewhere these do nothing and say false. None of
+  // them goes through a symbolic link at `path`.
+  // The permission bits (0777) of a file or folder.
+  virtual bool SetUnixMode(const std::string& /*path*/, uint32_t /*mode*/) { return false; }
+  // The modification and access times, in seconds since 1970; read-only files take them too.
+  virtual bool SetUnixTime(const std::string& /*path*/, int64_t /*seconds*/) { return false; }
+  // Whether MakeLink can succeed here.
+  virtual bool MakesLinks() const { return false; }
+  // A symbolic link at `path` that names `target` ("\" separated, relative to the link).
+  virtual bool MakeLink(const std::string& /*target*/, const std::string& /*path*/) {
+    return false;
+  }
 };
 
 // The file system in force: the real one unless a test installed another.

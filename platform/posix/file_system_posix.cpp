@@ -73,7 +73,8 @@ class PosixFile : public TFileStream {
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<TFileStream> Open(const std::string& path, FileMode mode) override {
-    const int flags = mode == FileMode::Create ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY;
+    // A file is never created or emptied through a symbolic link.
+    const int flags = mode == FileMode::Create ? O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW : O_RDONLY;
     const int fd = ::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (mode == FileMode::Create) throw EFCreateError("Cannot create file \"" + path + "\"");
@@ -162,6 +163,25 @@ class PosixFileSystem : public FileSystem {
     if (!attrs || (*attrs & kAttrReadOnly) != 0) return false;
     utimbuf times{*t, *t};
     return ::utime(NativePath(path).c_str(), &times) == 0;
+  }
+
+  bool SetUnixMode(const std::string& path, uint32_t mode) override {
+    const std::string native = NativePath(path);
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    return ::chmod(native.c_str(), static_cast<mode_t>(mode & 0777)) == 0;
+  }
+
+  bool SetUnixTime(const std::string& path, int64_t seconds) override {
+    const timespec times[2] = {{static_cast<time_t>(seconds), 0},
+                               {static_cast<time_t>(seconds), 0}};
+    return ::utimensat(AT_FDCWD, NativePath(path).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+  bool MakesLinks() const override { return true; }
+
+  bool MakeLink(const std::string& target, const std::string& path) override {
+    return ::symlink(NativePath(target).c_str(), NativePath(path).c_str()) == 0;
   }
 
   std::optional<uint32_t> DosDateTime(const std::string& path) override {

@@ -3,6 +3,7 @@
 // writes on standard output and error, and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,23 +17,59 @@
 #include "tests/support/archive_file.h"
 #include "tests/support/zip_builder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
 
 using Files = std::map<std::string, std::string>;  // path under the destination -> content
 
-// Every file under `root`, "/" separated.
+// Every file under `root`, "/" separated (not what a link names).
 Files FilesUnder(const fs::path& root) {
   Files files;
   if (!fs::exists(root)) return files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file()) continue;
+    if (!fs::is_regular_file(e.symlink_status())) continue;
     std::ifstream in(e.path(), std::ios::binary);
     files[fs::relative(e.path(), root).generic_string()] =
         std::string(std::istreambuf_iterator<char>(in), {});
   }
   return files;
+}
+
+#ifndef _WIN32
+// "-> TARGET" for a symbolic link, else the permission bits in octal and the modification
+// time in seconds since 1970: "0755 1577934245".
+std::string Metadata(const fs::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "-> " + fs::read_symlink(path).string();
+  char text[64];
+  std::snprintf(text, sizeof text, "%04o %lld", static_cast<unsigned>(st.st_mode & 07777),
+                static_cast<long long>(st.st_mtime));
+  return text;
+}
+#endif
+
+// The extended timestamp extra field with a modification time.
+std::string Timestamp(uint32_t seconds) {
+  std::string field = {'\x55', '\x54', 5, 0, 1};
+  for (int i = 0; i < 4; ++i) field += static_cast<char>(seconds >> (8 * i));
+  return field;
+}
+
+constexpr uint16_t kMadeOnUnix = 0x031E;
+constexpr uint32_t kTime = 1577934245;  // 2020-01-02 03:04:05 UTC
+
+ZipEntrySpec Unix(std::string name, std::string data, uint32_t mode) {
+  return {.name = std::move(name),
+          .data = std::move(data),
+          .external_attributes = mode << 16,
+          .version_made_by = kMadeOnUnix,
+          .extra = Timestamp(kTime)};
 }
 
 const std::map<std::string, std::string>& Archives() {
@@ -69,6 +106,17 @@ const std::map<std::string, std::string>& Archives() {
                          .uncompressed_size = 157281097})
                    .Build()},
       {"not-a-zip", std::string(100, 'x')},
+      // Made on Unix: modes (set-user-id too), extended timestamps, a read-only folder with
+      // a read-only file, links inside and out.
+      {"unix", ZipBuilder()
+                   .Add(Unix("run.sh", "#!/bin/sh\n", 0104755))
+                   .Add(Unix("ro/", "", 040555))
+                   .Add(Unix("ro/f.txt", "read only", 0100444))
+                   .Add(Unix("link", "run.sh", 0120777))
+                   .Add(Unix("ro-link", "ro/f.txt", 0120777))
+                   .Add(Unix("out", "../outside", 0120777))
+                   .Add(Unix("abs", "/etc/passwd", 0120777))
+                   .Build()},
   };
   return archives;
 }
@@ -87,6 +135,9 @@ struct OptionCase {
   std::string out;
   std::string err;
   Files files;  // in the destination afterwards
+  // On Linux: Metadata() of paths in the destination, from the start ("0755" or "-> a").
+  Files metadata = {};
+  std::vector<std::string> read_only = {};  // existing files made read-only
 };
 
 void ExpectPiece(const std::string& text, const std::string& piece, const char* stream) {
@@ -215,6 +266,47 @@ const std::vector<OptionCase>& Cases() {
       {"-l", "locked", "", "", {}, 0, "\n* encrypted\n", "=", {}},
       {"-lt", "plain", "", "", {}, 0, "2 files\n    OK  a.txt", "=", {}},
       {"", "not-a-zip", "", "", {}, 2, "", "Incomplete Zip File", {}},
+      // A file that cannot be created is that entry's problem; -o replaces a read-only file.
+      {"",
+       "plain",
+       "",
+       "",
+       {{"dir", "x"}},
+       1,
+       "",
+       "b.txt: could not be created",
+       {{"a.txt", "new a"}, {"dir", "x"}}},
+      {"-o", "plain", "", "", kOld, 0, "", "=", kNew, {}, {"a.txt"}},
+#ifndef _WIN32
+      {"",
+       "unix",
+       "",
+       "",
+       {},
+       1,
+       "extracted 4 files, 1 folder",
+       "=out: a link that would lead out of the destination, not made\nabs: a link that would "
+       "lead out of the destination, not made\n2 entries had problems\n",
+       {{"run.sh", "#!/bin/sh\n"}, {"ro/f.txt", "read only"}},
+       {{"run.sh", "0755 1577934245"},
+        {"ro", "0555 1577934245"},
+        {"ro/f.txt", "0444 1577934245"},
+        {"link", "-> run.sh"},
+        {"ro-link", "-> ro/f.txt"},
+        {"out", "missing"},
+        {"abs", "missing"}}},
+      // Nothing is written through a link already there.
+      {"",
+       "plain",
+       "",
+       "",
+       {{"dir", "-> .."}},
+       1,
+       "",
+       "b.txt: a folder on its way is a symbolic",
+       {{"a.txt", "new a"}},
+       {{"dir", "-> .."}}},
+#endif
   };
   return cases;
 }
@@ -224,7 +316,21 @@ TEST(UnzipperOptions, EachCombinationExtractsReportsAndExitsAsStated) {
     SCOPED_TRACE(c.options + " " + c.archive + " " + c.after + " <" + c.input);
     ScratchDir dir;
     const fs::path dest = dir.path() / "dest";
-    for (const auto& [path, content] : c.existing) dir.Write("dest/" + path, content);
+    for (const auto& [path, content] : c.existing) {
+#ifndef _WIN32
+      if (content.rfind("-> ", 0) == 0) {
+        fs::create_directories(dest);
+        fs::create_directory_symlink(content.substr(3), dest / path);
+        continue;
+      }
+#endif
+      dir.Write("dest/" + path, content);
+    }
+    for (const std::string& path : c.read_only) {
+      fs::permissions(dest / path,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
     std::string archive;
     if (!c.archive.empty()) {
       archive = WriteArchive(dir, c.archive + ".zip", Archives().at(c.archive));
@@ -263,6 +369,17 @@ TEST(UnzipperOptions, EachCombinationExtractsReportsAndExitsAsStated) {
     ExpectPiece(out, c.out, "stdout");
     ExpectPiece(errors, c.err, "stderr");
     EXPECT_EQ(FilesUnder(dest), c.files);
+#ifndef _WIN32
+    for (const auto& [path, expected] : c.metadata) {
+      EXPECT_EQ(Metadata(dest / path).substr(0, expected.size()), expected) << path;
+    }
+#endif
+    // The scratch directory goes, read-only folders included.
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+      if (!fs::is_symlink(e.symlink_status())) {
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+      }
+    }
   }
 }
 

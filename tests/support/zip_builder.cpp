@@ -95,7 +95,7 @@ std::string ZipBuilder::Build() const {
     const uint64_t offset = e.local_header_offset.value_or(out.size() - base);
     const auto narrow = [this](uint64_t v) { return zip64_ ? kAllOnes : static_cast<uint32_t>(v); };
     const std::string local_extra =
-        zip64_ ? Zip64Extra({e.descriptor ? 0 : usize, e.descriptor ? 0 : csize}) : "";
+        (zip64_ ? Zip64Extra({e.descriptor ? 0 : usize, e.descriptor ? 0 : csize}) : "") + e.extra;
     std::string local;
     Put32(local, 0x04034B50);
     Put16(local, zip64_ ? 45 : 20);
@@ -122,9 +122,9 @@ std::string ZipBuilder::Build() const {
         Put32(out, static_cast<uint32_t>(usize));
       }
     }
-    const std::string central_extra = zip64_ ? Zip64Extra({usize, csize, offset}) : "";
+    const std::string central_extra = (zip64_ ? Zip64Extra({usize, csize, offset}) : "") + e.extra;
     Put32(central, 0x02014B50);
-    Put16(central, 20);
+    Put16(central, e.version_made_by);
     Put16(central, zip64_ ? 45 : 20);
     Put16(central, flags);
     Put16(central, e.method);

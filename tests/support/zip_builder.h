@@ -16,7 +16,9 @@ struct ZipEntrySpec {
   std::string password;                   // encrypts the entry when not empty
   bool descriptor = false;                // flag bit 3 and a data descriptor after the data
   uint32_t dos_date_time = 0x52CF6000;    // 2021-06-15 12:00:00
-  uint32_t external_attributes = 0x20;
+  uint32_t external_attributes = 0x20;    // a Unix mode in the upper half when made on Unix
+  uint16_t version_made_by = 20;          // 0x031E: made on Unix
+  std::string extra;                      // further extra fields, in both headers
   std::string comment;
   std::optional<uint32_t> crc;               // the stored CRC-32, when not the true one
   std::optional<int64_t> uncompressed_size;  // the stored size, when not the true one

@@ -46,6 +46,10 @@ std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
     case srUnsupportedEncryption:
       return entry.CompressionMethod == kAesMethod ? "AES encryption is not supported"
                                                    : "strong encryption is not supported";
+    case srUnsafeLink:
+      return "a link that would lead out of the destination, not made";
+    case srThroughLink:
+      return "a folder on its way is a symbolic link, not extracted";
   }
   return "skipped";
 }

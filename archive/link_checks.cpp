@@ -1,0 +1,71 @@
+#include "archive/link_checks.h"
+
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace {
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::istringstream in(path);
+  for (std::string part; std::getline(in, part, '\\');) parts.push_back(part);
+  return parts;
+}
+
+// The part of `path` below `dest_dir`, or nullopt when it is not below.
+std::optional<std::string> Below(const std::string& dest_dir, const std::string& path) {
+  const std::string root = dest_dir.empty() ? "" : dest_dir + "\\";
+  if (path.compare(0, root.size(), root) != 0) return std::nullopt;
+  return path.substr(root.size());
+}
+
+bool IsLink(const std::string& path) {
+  const auto attributes = platform::Files().Attributes(path);
+  return attributes && (*attributes & platform::kAttrReparsePoint) != 0;
+}
+
+}  // namespace
+
+bool PathRunsThroughLink(const std::string& dest_dir, const std::string& path) {
+  const auto below = Below(dest_dir, path);
+  if (!below) return false;
+  std::string folder = dest_dir;
+  std::vector<std::string> parts = Components(*below);
+  if (!parts.empty()) parts.pop_back();  // the file itself
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    folder += (folder.empty() ? "" : "\\") + part;
+    if (IsLink(folder)) return true;
+    if (!platform::Files().Attributes(folder)) return false;  // nothing deeper exists yet
+  }
+  return false;
+}
+
+bool LinkStaysInside(const std::string& dest_dir, const std::string& path,
+                     const std::string& target) {
+  const auto below = Below(dest_dir, path);
+  if (!below || target.empty() || target[0] == '\\' || target.find(':') != std::string::npos) {
+    return false;
+  }
+  std::vector<std::string> reached = Components(*below);
+  reached.pop_back();  // the link itself: its target counts from its folder
+  const std::vector<std::string> steps = Components(target);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const std::string& step = steps[i];
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      if (reached.empty()) return false;
+      reached.pop_back();
+      continue;
+    }
+    reached.push_back(step);
+    if (i + 1 == steps.size()) break;
+    std::string place = dest_dir;
+    for (const std::string& part : reached) place += "\\" + part;
+    if (IsLink(place)) return false;
+  }
+  return true;
+}
