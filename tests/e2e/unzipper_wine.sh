@@ -3,7 +3,9 @@
 # every stored, shrunk, reduced, imploded and Deflate64 entry, plain and encrypted, extracts to its
 # SHA-256; a wrong password leaves no file (also one that passes the header check and feeds
 # the decoder garbage); an archive that cannot be read gives exit 2; no stored name writes
-# outside -d; a ZIP64 archive made by zip extracts.
+# outside -d; a ZIP64 archive made by zip extracts. The command line as the familiar unzip
+# tools have it: help, a wrong option named, -d making its folders along "/", -p, the overwrite
+# question answered All on standard input, -o over a read-only file.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,10 +39,11 @@ fail() {
 # Wine's drive Z: is the Unix root.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-# unzipper ARGS...: sets rc to the exit status; its messages go to $work/stderr.
+# unzipper ARGS...: sets rc to the exit status; what it writes goes to $work/stdout and
+# $work/stderr; standard input is the caller's.
 unzipper() {
   rc=0
-  "$root/cmake/wine-run.sh" "$prefix" "$exe" "$@" 2>"$work/stderr" || rc=$?
+  "$root/cmake/wine-run.sh" "$prefix" "$exe" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
 }
 
 # Files under $1 that are not under $2.
@@ -133,6 +136,48 @@ if command -v zip >/dev/null; then
   for name in docs/a.txt docs/sub/b.txt; do
     cmp -s "$work/z64/$name" "$work/z64/out/$name" || fail "ZIP64 archive: $name differs"
   done
+fi
+
+# The command line.
+if command -v zip >/dev/null; then
+  cli=$work/cli
+  mkdir -p "$cli/src/docs"
+  printf 'alpha\n' >"$cli/src/a.txt"
+  printf 'beta\n' >"$cli/src/docs/b.txt"
+  (cd "$cli/src" && zip -q -r ../c.zip a.txt docs)
+  zip_arg=$(winpath "$cli/c.zip")
+
+  unzipper </dev/null
+  checked=$((checked + 1))
+  ((rc == 0)) && grep -q '^usage: unzipper' "$work/stdout" || fail "no arguments: exit $rc"
+  unzipper -qz "$zip_arg" </dev/null
+  checked=$((checked + 1))
+  ((rc == 3)) && grep -q 'unknown option -z' "$work/stderr" || fail "-qz: exit $rc"
+
+  unzipper -d "$(winpath "$cli")/new/deeper" "$zip_arg" </dev/null
+  checked=$((checked + 1))
+  ((rc == 0)) && cmp -s "$cli/src/docs/b.txt" "$cli/new/deeper/docs/b.txt" ||
+    fail "-d with missing folders along /: exit $rc"
+  grep -q '^extracted 2 files' "$work/stdout" || fail "no summary: $(cat "$work/stdout")"
+
+  unzipper -p "$zip_arg" 'docs/*' </dev/null
+  checked=$((checked + 1))
+  ((rc == 0)) && cmp -s "$cli/src/docs/b.txt" "$work/stdout" || fail "-p: exit $rc"
+
+  mkdir -p "$cli/all/docs"
+  printf 'old\n' | tee "$cli/all/a.txt" >"$cli/all/docs/b.txt"
+  unzipper -d "$(winpath "$cli/all")" "$zip_arg" <<<"A"
+  checked=$((checked + 1))
+  ((rc == 0)) && cmp -s "$cli/src/a.txt" "$cli/all/a.txt" &&
+    cmp -s "$cli/src/docs/b.txt" "$cli/all/docs/b.txt" || fail "answered All: exit $rc"
+  [[ $(grep -o 'replace ' "$work/stderr" | wc -l) == 1 ]] || fail "All: asked $(cat "$work/stderr")"
+
+  mkdir -p "$cli/ro"
+  printf 'old\n' >"$cli/ro/a.txt"
+  chmod 444 "$cli/ro/a.txt"
+  unzipper -o -d "$(winpath "$cli/ro")" "$zip_arg" a.txt </dev/null
+  checked=$((checked + 1))
+  ((rc == 0)) && cmp -s "$cli/src/a.txt" "$cli/ro/a.txt" || fail "-o over a read-only file: exit $rc"
 fi
 
 echo "unzipper_wine: $checked checks in $run runs, $failures failed"
