@@ -33,6 +33,7 @@ void MainWindow::OnBrowseClick(ui::TObject*) {
 
 void MainWindow::OnInstallClick(ui::TObject*) {
   const ProductConfig& c = config_;
+  command_outcome_.reset();
   if (!c.PreviousVersionDir.empty() && platform::Files().DirExists(c.PreviousVersionDir)) {
     ShowBox(c.MsgUninstallPrevious, ui::DialogKind::Warning);
     return;
@@ -50,6 +51,7 @@ void MainWindow::OnInstallClick(ui::TObject*) {
   // A run that was killed may have moved the base product's files aside: first they go back.
   if (const auto left = PutBackKilledRun(c, install_dir); !left.empty()) {
     ShowBox(NotPutBackMessage(c, left), ui::DialogKind::Error);
+    command_outcome_ = InstallOutcome::NotPutBack;
     return;
   }
 
@@ -137,7 +139,7 @@ std::vector<std::string> MainWindow::ExcludedDirs() const {
 void MainWindow::ShowInstallWindow(InstallChoice choice) {
   if (unattended_view_ != nullptr) {
     InstallRun run(config_, std::move(choice), ui::Application().ExeName(), *unattended_view_);
-    unattended_outcome_ = run.Execute();
+    command_outcome_ = run.Execute();
     return;
   }
   InstallWindow& window = *install_window_;

@@ -118,6 +118,8 @@ void MainWindow::OnFormCloseQuery(ui::TObject*, bool& can_close) {
 }
 
 InstallOutcome MainWindow::Outcome() const {
-  if (unattended_outcome_) return *unattended_outcome_;
-  return install_window_ != nullptr ? install_window_->Outcome() : InstallOutcome::NotInstalled;
+  if (install_window_ != nullptr && install_window_->Run() != nullptr) {
+    return install_window_->Outcome();
+  }
+  return command_outcome_.value_or(InstallOutcome::NotInstalled);
 }

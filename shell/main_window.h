@@ -92,7 +92,9 @@ class MainWindow : public ui::TForm {
   LaunchOptions options_;
   RunLog* run_log_;
   InstallView* unattended_view_ = nullptr;
-  std::optional<InstallOutcome> unattended_outcome_;
+  // How the last install command ended when no install window ran: the run without a
+  // window, or files a killed run left that could not go back.
+  std::optional<InstallOutcome> command_outcome_;
 };
 
 // Looks for a Program Files folder on the drives C to Z when `dir` is empty.

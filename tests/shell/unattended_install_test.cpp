@@ -1,6 +1,7 @@
 // The installer run from a deployment script: the command line, no window and no question
 // with /S, the UTF-8 log, the exit status, and where the shortcuts go.
 #include "config/bilingual.h"
+#include "engine/install_journal.h"
 #include "engine/program_list_entry.h"
 #include "engine/run_log.h"
 #include "shell/installer_program.h"
@@ -101,6 +102,30 @@ TEST_F(UnattendedInstallTest, SilentRunThatCannotInstallEndsWithStatus3AndSaysWh
     EXPECT_NE(Log().find(test.logged), std::string::npos) << Log();
     EXPECT_NE(Log().find("exit status 3"), std::string::npos);
   }
+}
+
+// A killed run left a file that cannot go back yet: the status says so, not "nothing
+// installed" alone.
+TEST_F(UnattendedInstallTest, FilesAKilledRunLeftThatCannotGoBackGiveStatus4) {
+  AddBaseProduct(kTarget);
+  const std::string left = std::string(kTarget) + "\\made by the killed run.txt";
+  {
+    win.files.AddDir(std::string(kTarget) + "\\UNINST");
+    InstallJournal journal;
+    ASSERT_TRUE(journal.Start(std::string(kTarget) + "\\UNINST\\rirovero1_0.run",
+                              std::string(kTarget) + "\\UNINST\\rirovero1_0.kept"));
+    journal.FileCreated(left);
+  }
+  win.files.AddFile(left, "in use");
+  win.files.Lock(left);
+  EXPECT_EQ(Install(" /S /LOG=C:\\inst.log /D=C:\\Program Files\\QV4"), 4);
+  EXPECT_TRUE(win.dialogs.messages.empty());
+  EXPECT_NE(Log().find("Could not put back the following files"), std::string::npos) << Log();
+  EXPECT_FALSE(win.files.FileExists(std::string(kTarget) + "\\RIrovERO\\readme.txt"));
+
+  win.files.Unlock(left);
+  EXPECT_EQ(Install(" /S /D=C:\\Program Files\\QV4"), 0);
+  EXPECT_FALSE(win.files.FileExists(left));
 }
 
 TEST_F(UnattendedInstallTest, WithWindowsAWrongSwitchOrTheHelpIsABoxAndNothingIsInstalled) {
