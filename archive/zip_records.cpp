@@ -83,12 +83,12 @@ std::optional<std::string> ReadBytes(TStream& stream, uint16_t length) {
   return bytes;
 }
 
-// Reads a stored name: "/" becomes "\", then the OEM code page becomes the ANSI one.
+// Reads a stored name: "/" becomes "\", and the OEM code page becomes UTF-8.
 std::optional<std::string> ReadName(TStream& stream, uint16_t length) {
   auto name = ReadBytes(stream, length);
   if (!name) return std::nullopt;
   std::replace(name->begin(), name->end(), '/', '\\');
-  return platform::OemToAnsiText(*name);
+  return platform::OemNameToUtf8(*name);
 }
 
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFF;

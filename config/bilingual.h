@@ -1,5 +1,4 @@
-// The text of one interface language out of a Russian and an English one. Russian texts are
-// held in code page 1251, as every text of the installer.
+// The text of one interface language out of a Russian and an English one.
 #pragma once
 
 #include <string>
@@ -10,12 +9,9 @@ class Bilingual {
   // "ru" picks the Russian texts; any other code, the empty one included, the English ones.
   explicit Bilingual(std::string_view language) : russian_(language == "ru") {}
 
-  // `ru` is already in code page 1251.
   std::string operator()(std::string_view ru, std::string_view en) const {
     return std::string(russian_ ? ru : en);
   }
-  // `ru_utf8` is written in UTF-8 (as in the source) and converted when picked.
-  std::string Utf8(std::string_view ru_utf8, std::string_view en) const;
 
  private:
   bool russian_;

@@ -17,28 +17,28 @@
 #endif
 
 void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
-  c.MsgDataFileMissing = pick.Utf8("Не найден файл %s.\r\nВыполнить установку %s %s невозможно.",
-                                   "The %s file is not found. Installation will be terminated.");
-  c.FmtVersion = pick.Utf8("Версия %s от %s", "Version %s (Build %s)");
+  c.MsgDataFileMissing = pick("Не найден файл %s.\r\nВыполнить установку %s %s невозможно.",
+                              "The %s file is not found. Installation will be terminated.");
+  c.FmtVersion = pick("Версия %s от %s", "Version %s (Build %s)");
   c.FmtBuildDate = "dd.mm.yyyy";
-  c.FmtAboutCaption = pick.Utf8("Описание %s", "About RI rov ERO");
-  c.FmtInstallCaption = pick.Utf8("Установка %s", "RI rov ERO Install");
-  c.FmtReadmeTitle = pick.Utf8("Описание %s [файл readme.txt]", "About RI rov ERO [readme_en.txt]");
+  c.FmtAboutCaption = pick("Описание %s", "About RI rov ERO");
+  c.FmtInstallCaption = pick("Установка %s", "RI rov ERO Install");
+  c.FmtReadmeTitle = pick("Описание %s [файл readme.txt]", "About RI rov ERO [readme_en.txt]");
   c.ReadmeFileName = pick("readme.txt", "readme_en.txt");
   c.LicenseTitle =
-      pick.Utf8("Лицензионное соглашение [файл license.txt]", "License agreement [license_en.txt]");
+      pick("Лицензионное соглашение [файл license.txt]", "License agreement [license_en.txt]");
   c.LicenseFileName = pick("license.txt", "license_en.txt");
-  c.MsgConfirmExit = pick.Utf8(
-      "Вы хотите выйти из программы,\r\nне выполнив установку %s?",
-      "If you exit now, RI rov ERO will not be installed. Are you sure you want to exit and "
-      "cancel installation?");
+  c.MsgConfirmExit =
+      pick("Вы хотите выйти из программы,\r\nне выполнив установку %s?",
+           "If you exit now, RI rov ERO will not be installed. Are you sure you want to exit and "
+           "cancel installation?");
   c.MsgCannotCreateDir =
-      pick.Utf8("Невозможно создать каталог \"%s\".\r\nВыберите другой каталог для установки %s.",
-                "Could not create the \"%s\" directory. Choose other directory.");
+      pick("Невозможно создать каталог \"%s\".\r\nВыберите другой каталог для установки %s.",
+           "Could not create the \"%s\" directory. Choose other directory.");
   c.MsgDirReadOnly =
-      pick.Utf8("Каталог \"%s\" закрыт на запись.\r\nВыберите другой каталог для установки %s.",
-                "The \"%s\" directory is read-only. Choose other directory.");
-  c.MsgOldComponents = pick.Utf8(
+      pick("Каталог \"%s\" закрыт на запись.\r\nВыберите другой каталог для установки %s.",
+           "The \"%s\" directory is read-only. Choose other directory.");
+  c.MsgOldComponents = pick(
       "На вашем компьютере обнаружены старые версии некоторых компонентов задачника "
       "Quillvane. Их замена на новые не должна вызвать проблем. Однако, если вы пользуетесь "
       "системой Lumora с номером версии 2.4 или ниже, то замена компонентов может привести к "
@@ -53,22 +53,22 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
       "in the Lumora environment (in the other environments Quillvane will work correctly). To "
       "avoid this problem you should use Lumora version 2.5 or higher. Do you want to continue "
       "installation of Quillvane with replacement of the old components by the new ones?");
-  c.CaptionBrowse = pick.Utf8("Обзор...", "Browse...");
-  c.CaptionInstall = pick.Utf8("Установка", "Install");
-  c.CaptionExit = pick.Utf8("Выход", "Exit");
-  c.CaptionLicense = pick.Utf8("Лицензионное соглашение", "License agreement");
-  c.CaptionCancel = pick.Utf8("Отмена", "Cancel");
-  c.StatusReading = pick.Utf8(": чтение данных...", ": data reading...");
-  c.StatusCopying = pick.Utf8(": копирование файлов...", ": copying files...");
-  c.StatusShortcuts = pick.Utf8(": создание ярлыков...", ": creating shortcuts...");
-  c.MsgDataCopyError = pick.Utf8(
+  c.CaptionBrowse = pick("Обзор...", "Browse...");
+  c.CaptionInstall = pick("Установка", "Install");
+  c.CaptionExit = pick("Выход", "Exit");
+  c.CaptionLicense = pick("Лицензионное соглашение", "License agreement");
+  c.CaptionCancel = pick("Отмена", "Cancel");
+  c.StatusReading = pick(": чтение данных...", ": data reading...");
+  c.StatusCopying = pick(": копирование файлов...", ": copying files...");
+  c.StatusShortcuts = pick(": создание ярлыков...", ": creating shortcuts...");
+  c.MsgDataCopyError = pick(
       "Ошибка при копировании данных. В Windows Vista и Windows 8 данная ошибка, вероятнее "
       "всего, связана с тем, что программа установки была запущена не от имени "
       "администратора. Возможно также, что испорчен файл %s.\r\nПродолжение установки "
       "невозможно.",
       "Data-copy error. It seems likely that the install application is not in the "
       "administrator mode or the %s file is corrupted. Installation will be terminated.");
-  c.MsgUpdateFailedRetry = pick.Utf8(
+  c.MsgUpdateFailedRetry = pick(
       "Ошибка при обновлении файла \"%s\". Возможно, прежняя версия файла используется в "
       "одном из работающих приложений. Закройте все приложения, кроме программы установки "
       "%s, и повторите попытку обновления, нажав кнопку \"Повтор\".\r\nПри повторном "
@@ -76,21 +76,21 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
       "Could not update the \"%s\" file. It seems likely that the file is used by one of the "
       "executing applications. Close all applications, except the install program, and press "
       "the \"Repeat\" button. If file updating fails again, press the \"Next\" button.");
-  c.MsgGroupFailed = pick.Utf8("Не удалось создать программную группу \"%s\".",
-                               "Could not create the \"%s\" program group.");
-  c.MsgFilesNotUpdated = pick.Utf8("Не удалось обновить следующие файлы: \r\n%s.",
-                                   "Could not update the following files: \r\n%s.");
-  c.MsgFilesNotCreated = pick.Utf8("Не удалось создать следующие файлы: \r\n%s.",
-                                   "Could not create the following files: \r\n%s.");
-  c.MsgShortcutsNotCreated = pick.Utf8("Не удалось создать следующие ярлыки: \r\n%s.",
-                                       "Could not create the following shortcuts: \r\n%s.");
+  c.MsgGroupFailed = pick("Не удалось создать программную группу \"%s\".",
+                          "Could not create the \"%s\" program group.");
+  c.MsgFilesNotUpdated = pick("Не удалось обновить следующие файлы: \r\n%s.",
+                              "Could not update the following files: \r\n%s.");
+  c.MsgFilesNotCreated = pick("Не удалось создать следующие файлы: \r\n%s.",
+                              "Could not create the following files: \r\n%s.");
+  c.MsgShortcutsNotCreated = pick("Не удалось создать следующие ярлыки: \r\n%s.",
+                                  "Could not create the following shortcuts: \r\n%s.");
   c.MsgInstalledOk =
-      pick.Utf8("Установка %s %s успешно завершена.", "The %1:s %0:s is installed successfully.");
-  c.MsgShortcutsPlaced = pick.Utf8(
+      pick("Установка %s %s успешно завершена.", "The %1:s %0:s is installed successfully.");
+  c.MsgShortcutsPlaced = pick(
       "Ярлыки %s %s помещены в группу \"%s\" раздела \"Программы\" меню \"Пуск\".",
       "Shortcuts of the %1:s %0:s are placed in the \"%2:s\" program group of the Start Menu.");
-  c.MsgInstalled = pick.Utf8("Установка %s %s завершена.", "The %1:s %0:s is installed.");
-  c.MsgProblemsAdvice = pick.Utf8(
+  c.MsgInstalled = pick("Установка %s %s завершена.", "The %1:s %0:s is installed.");
+  c.MsgProblemsAdvice = pick(
       "Из-за указанных проблем %s %s может работать не вполне корректно.\r\nРекомендуется "
       "перезагрузить компьютер и повторно выполнить установку %s %s.",
       "These problems may lead to an unproper work of %1:s.\r\nWe recommend to you to reload "
@@ -107,9 +107,9 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
 void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {
   c.ProductVersion = "1.1";
   c.ProductName = "RI rov ERO";
-  c.Publisher = pick.Utf8("Авторы задачника RI rov ERO", "The RI rov ERO authors");
-  c.ProductNoun = pick.Utf8("задачник", "system");
-  c.ProductNounGenitive = pick.Utf8("задачника", "system");
+  c.Publisher = pick("Авторы задачника RI rov ERO", "The RI rov ERO authors");
+  c.ProductNoun = pick("задачник", "system");
+  c.ProductNounGenitive = pick("задачника", "system");
   c.UninstallLogName = "rirovero1_0.log";
   c.StartMenuGroup = "\\RI rov ERO";
   c.SetupRunFile.clear();
@@ -122,27 +122,26 @@ void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {
 }
 
 void PickComposedTexts(ProductConfig& c, const Bilingual& pick) {
-  const auto cp = [](std::string_view utf8) { return platform::Utf8ToCp1251(utf8); };
   const std::string product = c.ProductNounGenitive + " " + c.ProductName;
   c.MsgUninstallPrevious =
-      pick(cp("Перед установкой данной версии ") + product +
-               cp(" необходимо удалить ранее установленную версию (команда \"Пуск | Программы | "
-                  "Quillvane 4 | Удаление Quillvane 4\")."),
+      pick("Перед установкой данной версии " + product +
+               " необходимо удалить ранее установленную версию (команда \"Пуск | Программы | "
+               "Quillvane 4 | Удаление Quillvane 4\").",
            "Before installing Quillvane 4 you have to uninstall its previous version (\"Start | "
            "Programs | Uninstall Quillvane 4\").");
-  c.UninstallCaption = pick.Utf8("Удаление RI rov ERO", "Uninstall RI rov ERO");
-  c.UninstallQuestion = pick.Utf8("Удалить задачник RI rov ERO и связанные с ним компоненты?",
-                                  "Do you want to uninstall RI rov ERO?");
+  c.UninstallCaption = pick("Удаление RI rov ERO", "Uninstall RI rov ERO");
+  c.UninstallQuestion = pick("Удалить задачник RI rov ERO и связанные с ним компоненты?",
+                             "Do you want to uninstall RI rov ERO?");
   c.UninstallDone =
-      pick.Utf8("Задачник RI rov ERO полностью удален.", "RI rov ERO is completely uninstalled.");
+      pick("Задачник RI rov ERO полностью удален.", "RI rov ERO is completely uninstalled.");
   c.UninstallIncomplete =
-      pick.Utf8("Задачник RI rov ERO удален, за исключением следующих файлов:",
-                "RI rov ERO is uninstalled but the following files are not deleted:");
+      pick("Задачник RI rov ERO удален, за исключением следующих файлов:",
+           "RI rov ERO is uninstalled but the following files are not deleted:");
   c.MsgBaseRequired = pick(
-      cp("Для успешной установки ") + product +
-          cp(" необходимо, чтобы в указанном каталоге уже был установлен базовый вариант "
-             "задачника Quillvane версии не ниже 4.22.\r\nВ каталоге \"%InstallDir%\" базовый "
-             "вариант задачника требуемой версии не найден."),
+      "Для успешной установки " + product +
+          " необходимо, чтобы в указанном каталоге уже был установлен базовый вариант "
+          "задачника Quillvane версии не ниже 4.22.\r\nВ каталоге \"%InstallDir%\" базовый "
+          "вариант задачника требуемой версии не найден.",
       "You need previously install the basic variant of Quillvane of version 4.22 or higher in "
       "the specified directory.");
 }
@@ -193,8 +192,8 @@ void SetProductTables(ProductConfig& c, const Bilingual& pick) {
       {"Microsoft Visual Studio 2015 (C++)", "VCNET7"},
       {"Code::Blocks 13 (C++)", "CBLOCKS13"},
   };
-  c.EnvironmentsTitle = pick.Utf8("Выбор программных сред", "Environments");
-  c.EnvironmentsPrompt = pick.Utf8(
+  c.EnvironmentsTitle = pick("Выбор программных сред", "Environments");
+  c.EnvironmentsPrompt = pick(
       "\r\n          Выберите программные среды,\r\n          в которых будет использоваться "
       "задачник:\r\n",
       "\r\n          Select the programming environments\r\n          in which the system "

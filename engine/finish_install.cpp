@@ -89,8 +89,9 @@ void InstallRun::WriteUninstallFiles() {
   std::erase_if(dirs, [&](const std::string& dir) {
     return !platform::IsSafeFullPath(dir, roots) || IsBesideTheLog(log_path, dir);
   });
-  const UninstallRecord record =
+  UninstallRecord record =
       MergeRecord(*old_record, ReadLogLines(log_path), journal_.KeptOriginals(), dirs);
+  RecordUnloggedPaths(record, log_lines_);
   WriteUninstallLog(log_path, log_lines_, journal_);
   ReplaceFile(record_path, FormatUninstallRecord(record), journal_);
   // Done: the originals wait beside the log until removal, the rest of the run's own goes.

@@ -63,14 +63,27 @@ UninstallRecord MergeRecord(UninstallRecord old_record, const std::vector<std::s
 
 std::vector<std::string> ReadLogLines(const std::string& path) {
   if (!platform::Files().FileExists(path)) return {};
-  return platform::SplitLines(ReadAll(path));
+  return platform::SplitLines(platform::AnsiToUtf8(ReadAll(path)));
+}
+
+void RecordUnloggedPaths(UninstallRecord& record, const std::vector<std::string>& log_lines) {
+  for (size_t i = 1; i < log_lines.size(); ++i) {
+    const std::string& path = log_lines[i];
+    if (platform::AnsiHolds(path)) continue;
+    const bool known = std::any_of(
+        record.unlogged_files.begin(), record.unlogged_files.end(),
+        [&](const std::string& f) { return platform::CompareTextLocale(f, path) == 0; });
+    if (!known) record.unlogged_files.push_back(path);
+  }
 }
 
 void WriteUninstallLog(const std::string& path, const std::vector<std::string>& lines,
                        InstallJournal& journal) {
+  const std::vector<std::string> merged = MergeLogLines(ReadLogLines(path), lines);
   std::string text;
-  for (const std::string& line : MergeLogLines(ReadLogLines(path), lines)) {
-    text.append(line).append("\r\n");
+  for (size_t i = 0; i < merged.size(); ++i) {
+    if (i > 0 && !platform::AnsiHolds(merged[i])) continue;  // the record names it
+    text.append(platform::Utf8ToAnsi(merged[i])).append("\r\n");
   }
   ReplaceFile(path, text, journal);
 }

@@ -28,8 +28,13 @@ UninstallRecord MergeRecord(UninstallRecord old_record, const std::vector<std::s
                             const std::vector<KeptFile>& kept,
                             const std::vector<std::string>& created_dirs);
 
-// Writes `lines` (header first) to `path`, merged into the log already there. The old log
-// is kept aside in `journal` so that a failed run gets it back. Throws EStreamError (or a
+// The log is ANSI text of the running system. A path its code page cannot hold would name
+// another file when read back: the record beside the log names it instead, once.
+void RecordUnloggedPaths(UninstallRecord& record, const std::vector<std::string>& log_lines);
+
+// Writes `lines` (header first) to `path`, merged into the log already there, but for the
+// paths its code page cannot hold. The old log is kept aside in `journal` so that a failed
+// run gets it back. Throws EStreamError (or a
 // descendant) when the old log cannot be read or the new one cannot be written.
 void WriteUninstallLog(const std::string& path, const std::vector<std::string>& lines,
                        InstallJournal& journal);

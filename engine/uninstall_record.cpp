@@ -33,7 +33,7 @@ std::optional<KeptFile> ParseKept(std::string_view fields) {
   if (!attributes) return std::nullopt;
   const auto name = Cut(attributes->second);
   if (!name || name->first.empty() || name->second.empty()) return std::nullopt;
-  KeptFile kept{platform::Utf8ToAnsi(name->second), platform::Utf8ToAnsi(name->first), 0};
+  KeptFile kept{std::string(name->second), std::string(name->first), 0};
   const std::string_view hex = attributes->first;
   const auto [end, error] =
       std::from_chars(hex.data(), hex.data() + hex.size(), kept.attributes, 16);
@@ -42,7 +42,7 @@ std::optional<KeptFile> ParseKept(std::string_view fields) {
 }
 
 void AddLine(std::string& text, std::string_view kind, std::string_view path) {
-  text.append(kind).append("|").append(platform::AnsiToUtf8(path)).append("\r\n");
+  text.append(kind).append("|").append(path).append("\r\n");
 }
 
 }  // namespace
@@ -90,8 +90,7 @@ std::string FormatUninstallRecord(const UninstallRecord& record) {
     char attributes[9];
     std::snprintf(attributes, sizeof attributes, "%08X", static_cast<unsigned>(k.attributes));
     text.append(kKept).append("|").append(attributes).append("|");
-    text.append(platform::AnsiToUtf8(k.kept_name)).append("|");
-    text.append(platform::AnsiToUtf8(k.path)).append("\r\n");
+    text.append(k.kept_name).append("|").append(k.path).append("\r\n");
   }
   for (const std::string& dir : record.created_dirs) AddLine(text, kDir, dir);
   for (const std::string& file : record.unlogged_files) AddLine(text, kFile, file);
@@ -115,8 +114,7 @@ std::optional<UninstallRecord> ParseUninstallRecord(std::string_view text) {
       record.kept.push_back(std::move(*kept));
     } else if (kind == kDir || kind == kFile) {
       if (rest.empty()) return std::nullopt;
-      (kind == kDir ? record.created_dirs : record.unlogged_files)
-          .push_back(platform::Utf8ToAnsi(rest));
+      (kind == kDir ? record.created_dirs : record.unlogged_files).emplace_back(rest);
     } else {
       record.other_lines.push_back(line);
     }

@@ -10,9 +10,8 @@
 // its name in the kept folder (UNINST\<log name>.kept), where it waits, content and date
 // untouched, until the add-on is removed and it goes back to its place. "dir": a folder the
 // installation created. "file": a file the installation placed whose name the log's code page
-// cannot hold. The file is UTF-8 with CR LF line ends; paths in memory are the program's own
-// text. Lines of kinds this version does not know are kept as they are, so that a later
-// version can add kinds.
+// cannot hold. The file is UTF-8 with CR LF line ends, as the program's own text. Lines of kinds
+// this version does not know are kept as they are, so that a later version can add kinds.
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,6 @@ const std::array<DialogTextRow, 19> DialogTextTable = {{
 
 void ApplyDialogTexts() {
   for (const DialogTextRow& row : DialogTextTable) {
-    ui::SetStdText(row.role, PickUtf8(row.ru, row.en));
+    ui::SetStdText(row.role, PickText(row.ru, row.en));
   }
 }

@@ -40,10 +40,6 @@ std::string PickText(std::string_view ru, std::string_view en) {
   return Bilingual(current_language)(ru, en);
 }
 
-std::string PickUtf8(std::string_view ru_utf8, std::string_view en) {
-  return Bilingual(current_language).Utf8(ru_utf8, en);
-}
-
 void ResetLanguage() {
   current_language.clear();
 }

@@ -15,7 +15,5 @@ std::string ChooseLanguage();
 void SetLanguage(const std::string& code);
 // The Russian text when the language is "ru", otherwise the English one.
 std::string PickText(std::string_view ru, std::string_view en);
-// As PickText with the Russian text written in UTF-8 (converted to code page 1251).
-std::string PickUtf8(std::string_view ru_utf8, std::string_view en);
 // Forget the language (tests).
 void ResetLanguage();

@@ -1,7 +1,6 @@
 #include "language/language_window.h"
 
 #include "platform/locale.h"
-#include "platform/text.h"
 
 LanguageWindow::LanguageWindow() {
   SetBorderStyle(ui::TBorderStyle::bsDialog);
@@ -43,8 +42,8 @@ LanguageWindow::LanguageWindow() {
 // not the locale that decided to ask.
 void LanguageWindow::OnFormCreate(ui::TObject*) {
   if (platform::SystemLocale().SystemDefaultUILanguage() == platform::kLangRussian) {
-    question_label_->SetCaption(platform::Utf8ToCp1251("Выберите язык:"));
-    russian_button_->SetCaption(platform::Utf8ToCp1251("&Русский"));
+    question_label_->SetCaption("Выберите язык:");
+    russian_button_->SetCaption("&Русский");
     russian_button_->SetChecked(true);
     SetActiveControl(russian_button_);
   } else {

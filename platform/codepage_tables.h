@@ -2,5 +2,6 @@
 
 namespace platform::codepage {
 extern const char16_t kCp1251ToUnicode[128];
-extern const unsigned char kCp866ToCp1251[128];
+extern const char16_t kCp1252ToUnicode[128];
+extern const char16_t kCp866ToUnicode[128];
 }  // namespace platform::codepage

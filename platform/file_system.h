@@ -1,5 +1,5 @@
-// The file system as the installer and the zip reader see it: Windows paths in the ANSI
-// code page, joined with "\". Realised for real on Win32 and Linux, and in memory for tests.
+// The file system as the installer and the zip reader see it: Windows paths in UTF-8,
+// joined with "\". Realised for real on Win32 and Linux, and in memory for tests.
 #pragma once
 
 #include <cstdint>

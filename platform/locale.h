@@ -13,7 +13,7 @@ constexpr uint16_t kLangRussian = 0x0419;
 class Locale {
  public:
   virtual ~Locale() = default;
-  // GetLocaleInfoA with a buffer of 100 characters; empty when the call fails.
+  // GetLocaleInfo with a buffer of 100 characters; empty when the call fails.
   virtual std::string LocaleInfo(uint32_t locale, uint32_t type) = 0;
   // GetSystemDefaultUILanguage.
   virtual uint16_t SystemDefaultUILanguage() = 0;

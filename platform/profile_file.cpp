@@ -32,11 +32,13 @@ std::string_view Unquote(std::string_view value) {
 std::string ProfileFilesOnFileSystem::ReadString(const std::string& path,
                                                  const std::string& section, const std::string& key,
                                                  const std::string& fallback) {
-  const auto text = ReadWholeFile(path);
-  if (!text) return fallback;
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return fallback;
+  // An options file is ANSI text, as GetPrivateProfileString reads a file without a mark.
+  const std::string text = AnsiToUtf8(*bytes);
   bool in_section = false;
   bool section_seen = false;
-  std::string_view rest(*text);
+  std::string_view rest(text);
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
     const std::string_view line = Trim(rest.substr(0, end));
@@ -56,7 +58,8 @@ std::string ProfileFilesOnFileSystem::ReadString(const std::string& path,
     const size_t eq = line.find('=');
     if (CompareTextAscii(Trim(line.substr(0, eq)), key) != 0) continue;
     if (eq == std::string_view::npos) return "";
-    return std::string(Unquote(Trim(line.substr(eq + 1))).substr(0, kValueLimit));
+    // The limit counts characters as the wide function does.
+    return Utf16ToUtf8(Utf8ToUtf16(Unquote(Trim(line.substr(eq + 1)))).substr(0, kValueLimit));
   }
   return fallback;
 }

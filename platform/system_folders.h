@@ -18,10 +18,10 @@ constexpr int kCsidlCommonDesktopDirectory = 0x19;
 class SystemFolders {
  public:
   virtual ~SystemFolders() = default;
-  // GetSystemDirectoryA; empty when it fails.
+  // GetSystemDirectory; empty when it fails.
   virtual std::string SystemDirectory() = 0;
   // SHGetSpecialFolderLocation (owned by `owner_window`, 0 for none) and
-  // SHGetPathFromIDListA; nullopt when the folder cannot be resolved.
+  // SHGetPathFromIDList; nullopt when the folder cannot be resolved.
   virtual std::optional<std::string> SpecialFolder(int csidl, uintptr_t owner_window) = 0;
 
   // Whether this 32-bit program runs on 64-bit Windows (WoW64). There what it names in the

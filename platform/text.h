@@ -1,4 +1,5 @@
-// Text in the ANSI code page (1251 for the Russian texts): conversions and comparisons.
+// Text inside the program is UTF-8. The code pages live only at the edges: archive names
+// stored the old way, files whose format is ANSI text, the Windows API (see win32/wide.h).
 #pragma once
 
 #include <string>
@@ -7,22 +8,40 @@
 
 namespace platform {
 
-// Our own converters, identical on every platform.
-std::string Cp1251ToUtf8(std::string_view text);
-// Characters that code page 1251 lacks become "?".
-std::string Utf8ToCp1251(std::string_view text);
-std::string Cp866ToCp1251(std::string_view text);
+// Code pages with tables of our own, converted alike on every platform.
+constexpr unsigned kCodePageDosCyrillic = 866;  // the OEM code page of a Russian system
+constexpr unsigned kCodePageCyrillic = 1251;    // the ANSI code page of a Russian system
+constexpr unsigned kCodePageWestern = 1252;     // the ANSI code page of an English system
 
-// Between the running system's ANSI code page and UTF-8 (for files that must hold any name);
-// characters the ANSI code page lacks become "?". Elsewhere than Win32 the ANSI page is 1251.
-std::string AnsiToUtf8(std::string_view text);
-std::string Utf8ToAnsi(std::string_view text);
+// The code point that starts at `at` in UTF-8 text, moving `at` past it; U+FFFD for a broken
+// sequence, an overlong form, a surrogate or a value beyond Unicode.
+char32_t NextCodePoint(std::string_view utf8, size_t& at);
 
-// OemToChar (named apart from windows.h's OemToAnsi macro): a name stored in the OEM code page to
-// the ANSI code page. Win32 asks the system; elsewhere the OEM page is 866 and the ANSI page 1251.
-std::string OemToAnsiText(std::string_view text);
+// UTF-8 and UTF-16; a broken UTF-8 sequence or a lone surrogate becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
-// CompareString with the user's default locale and case folding: <0, 0, >0.
+// Bytes of a code page to UTF-8 and back. Bytes the page leaves unassigned, and characters
+// it lacks, become "?". Pages without a table of ours are the system's business (Win32).
+std::string CodePageToUtf8(std::string_view bytes, unsigned code_page);
+std::string Utf8ToCodePage(std::string_view utf8, unsigned code_page);
+// Whether every character of `utf8` has a byte in the code page.
+bool CodePageHolds(std::string_view utf8, unsigned code_page);
+
+// Names stored in an archive without the UTF-8 mark: code page 866, as archives made on a
+// Russian Windows hold them, whatever the running system.
+std::string OemNameToUtf8(std::string_view bytes);
+
+// The running system's ANSI code page: GetACP on Win32, 1251 elsewhere. A test may set
+// another to play a system in another language; 0 returns to the system's.
+unsigned AnsiCodePage();
+void SetAnsiCodePage(unsigned code_page);
+std::string AnsiToUtf8(std::string_view bytes);
+std::string Utf8ToAnsi(std::string_view utf8);
+bool AnsiHolds(std::string_view utf8);
+
+// CompareString with the user's default locale and case folding: <0, 0, >0. Elsewhere than
+// Win32: code points compared with Latin and Cyrillic letters folded to capitals.
 int CompareTextLocale(std::string_view a, std::string_view b);
 
 // The platform's LowerCase/UpperCase/CompareText: ASCII letters only.

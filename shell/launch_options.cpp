@@ -77,7 +77,7 @@ LaunchOptions ParseLaunchOptions(const std::string& tail) {
 }
 
 std::string SwitchesText(const std::string& language) {
-  return Bilingual(language).Utf8(
+  return Bilingual(language)(
       "RIrovERO.exe [/S] [/LANG=ru|en] [/LOG=файл] [/CURRENTUSER] [/D=каталог]\r\n\r\n"
       "/S — установка без окон и вопросов; итог — код завершения и журнал /LOG\r\n"
       "/LANG=ru, /LANG=en — язык установки\r\n"
@@ -99,7 +99,7 @@ std::string UnknownSwitchText(const LaunchOptions& options, const std::string& l
   std::string words;
   for (const std::string& word : options.unknown) words += (words.empty() ? "" : " ") + word;
   const Bilingual pick(language);
-  return pick.Utf8("Неизвестный параметр командной строки: ", "Unknown command line switch: ") +
-         words + pick.Utf8(". Установка не выполнена.", ". Nothing was installed.") + "\r\n\r\n" +
+  return pick("Неизвестный параметр командной строки: ", "Unknown command line switch: ") +
+         words + pick(". Установка не выполнена.", ". Nothing was installed.") + "\r\n\r\n" +
          SwitchesText(language);
 }

@@ -164,16 +164,16 @@ void MainWindow::LogOptions() {
 
 void MainWindow::SetMainWindowTexts() {
   ui::Application().SetTitle("RIrovERO Install");
-  SetCaption(PickUtf8("QV4forOOP Install - Программа установки", "QV4forOOP Install"));
+  SetCaption(PickText("QV4forOOP Install - Программа установки", "QV4forOOP Install"));
   title_label_->SetCaption("Quillvane for OOP");
   subtitle_label_->SetCaption(
-      PickUtf8("Электронный задачник по паттернам проектирования",
+      PickText("Электронный задачник по паттернам проектирования",
                "Electronic book of training tasks on object-oriented design "
                "patterns"));
-  copyright_label_->SetCaption(PickText(platform::Utf8ToCp1251("© Авторы задачника RI rov ERO"),
-                                        platform::Utf8ToCp1251("© The RI rov ERO authors")));
+  copyright_label_->SetCaption(
+      PickText("© Авторы задачника RI rov ERO", "© The RI rov ERO authors"));
   directory_prompt_label_->SetCaption(
-      PickUtf8("Задачник будет установлен в следующем каталоге:",
+      PickText("Задачник будет установлен в следующем каталоге:",
                "Select the directory where you would like RI rov ERO to be "
                "installed:"));
 }

@@ -19,12 +19,14 @@ bool IsBreakLine(const std::string& line) {
          platform::AsciiUpper(trimmed.substr(0, 9)) == "COPYRIGHT";
 }
 
-// The file's lines; a line ends with CR LF, LF or CR. Read errors go to the caller.
+// The file's lines, ANSI text of the running system; a line ends with CR LF, LF or CR. Read
+// errors go to the caller.
 std::vector<std::string> ReadLines(const std::string& path) {
   auto file = platform::Files().Open(path, platform::FileMode::Read);
-  std::string text;
+  std::string bytes;
   char buf[8192];
-  for (int32_t n; (n = file->Read(buf, sizeof buf)) > 0;) text.append(buf, buf + n);
+  for (int32_t n; (n = file->Read(buf, sizeof buf)) > 0;) bytes.append(buf, buf + n);
+  const std::string text = platform::AnsiToUtf8(bytes);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

@@ -9,17 +9,21 @@ namespace ui {
 
 namespace {
 
-// The letter after a single "&" (a doubled one stands for "&" itself); 0 when none.
-char AcceleratorOf(const std::string& caption) {
+// The letter after a single "&" (a doubled one stands for "&" itself); empty when none.
+std::string_view AcceleratorOf(std::string_view caption) {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return caption[i + 1];
+    if (caption[i + 1] != '&') {
+      size_t end = i + 1;
+      platform::NextCodePoint(caption, end);
+      return caption.substr(i + 1, end - i - 1);
+    }
     ++i;
   }
-  return 0;
+  return {};
 }
 
-bool Accelerates(const TControl& c, char key) {
+bool Accelerates(const TControl& c, std::string_view key) {
   const auto* label = dynamic_cast<const TLabel*>(&c);
   if (label != nullptr && (!label->ShowAccelChar() || label->FocusControl() == nullptr)) {
     return false;
@@ -28,9 +32,8 @@ bool Accelerates(const TControl& c, char key) {
       dynamic_cast<const TRadioButton*>(&c) == nullptr) {
     return false;
   }
-  const char accelerator = AcceleratorOf(c.Caption());
-  return accelerator != 0 &&
-         platform::CompareTextLocale(std::string(1, accelerator), std::string(1, key)) == 0;
+  const std::string_view accelerator = AcceleratorOf(c.Caption());
+  return !accelerator.empty() && platform::CompareTextLocale(accelerator, key) == 0;
 }
 
 // The controls Tab visits, in the order it visits them: the tab stops that are shown and
@@ -224,7 +227,7 @@ bool TForm::KeyPress(char key, TControl*) {
   return key == 0;
 }
 
-TControl* TForm::FindAccelerated(char key, TControl* in) {
+TControl* TForm::FindAccelerated(std::string_view key, TControl* in) {
   for (auto& child : in->Controls()) {
     if (!child->Visible() || !child->Enabled()) continue;
     if (Accelerates(*child, key)) return child.get();
@@ -233,7 +236,7 @@ TControl* TForm::FindAccelerated(char key, TControl* in) {
   return nullptr;
 }
 
-bool TForm::DialogChar(char key) {
+bool TForm::DialogChar(std::string_view key) {
   TControl* c = FindAccelerated(key, this);
   if (c == nullptr) return false;
   if (auto* label = dynamic_cast<TLabel*>(c)) {

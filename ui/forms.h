@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/controls.h"
@@ -91,7 +92,8 @@ class TForm : public TControl {
   bool KeyPress(char key, TControl* target = nullptr);
   // A character typed with Alt, or at a button: the control whose caption underlines it
   // acts (a button is pressed, a radio button checked, a label focuses its FocusControl).
-  bool DialogChar(char key);
+  // `key` is one character in UTF-8.
+  bool DialogChar(std::string_view key);
   // The realisation reports that the form became the active window.
   void Activated() { OnActivate(this); }
   // Called once by the application after construction.
@@ -105,7 +107,7 @@ class TForm : public TControl {
 
  private:
   TButton* FindButton(bool (TButton::*flag)() const, TControl* in);
-  TControl* FindAccelerated(char key, TControl* in);
+  TControl* FindAccelerated(std::string_view key, TControl* in);
   void SelectNext(TControl* from, bool forward);
   void SelectInGroup(TRadioButton& from, bool forward);
   void PlaceForShowing();

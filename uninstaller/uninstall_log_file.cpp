@@ -4,9 +4,9 @@
 #include "platform/text.h"
 
 std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
-  const auto text = platform::ReadWholeFile(path);
-  if (!text) return std::nullopt;
-  const std::vector<std::string> lines = platform::SplitLines(*text);
+  const auto bytes = platform::ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  const std::vector<std::string> lines = platform::SplitLines(platform::AnsiToUtf8(*bytes));
   if (lines.empty()) return std::nullopt;
   UninstallLogFile log;
   size_t field = 0;
@@ -28,5 +28,5 @@ bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log) {
   for (const std::string& field : log.header) text += field + "|";
   text += "\r\n";
   for (const std::string& line : log.paths) text += line + "\r\n";
-  return platform::WriteWholeFile(path, text);
+  return platform::WriteWholeFile(path, platform::Utf8ToAnsi(text));
 }

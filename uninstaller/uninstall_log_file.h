@@ -1,6 +1,6 @@
 // The uninstall log that the installer leaves in InstallDir\UNINST: a header line of four
 // texts, each followed by "|", then one full path per line. Lines may end in CR LF, CR or LF;
-// texts are bytes of the ANSI code page the log was written in.
+// the file is ANSI text of the running system, held here in UTF-8.
 #pragma once
 
 #include <array>

@@ -34,24 +34,22 @@ std::vector<std::string> ShortcutFolders() {
 // Without a readable log there are no texts of the installation to speak with.
 std::string UnreadableLogText(const std::string& path) {
   if (platform::SystemLocale().SystemDefaultUILanguage() == platform::kLangRussian) {
-    return platform::Utf8ToCp1251("Не удается прочитать журнал удаления:\n") + path;
+    return "Не удается прочитать журнал удаления:\n" + path;
   }
   return "The uninstall log cannot be read:\n" + path;
 }
 
 // The log speaks the language its installation spoke, and the buttons of the boxes follow
-// it: Cyrillic letters of code page 1251 in its texts mean Russian.
+// it: Cyrillic letters in its texts mean Russian.
 std::string LanguageOf(const std::array<std::string, 4>& header) {
-  const auto cyrillic = [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0xC0 || b == 0xA8 || b == 0xB8;
+  const auto has_cyrillic = [](std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+      const char32_t c = platform::NextCodePoint(text, at);
+      if (c >= 0x400 && c <= 0x4FF) return true;
+    }
+    return false;
   };
-  return std::any_of(header.begin(), header.end(),
-                     [&](const std::string& text) {
-                       return std::any_of(text.begin(), text.end(), cyrillic);
-                     })
-             ? "ru"
-             : "en";
+  return std::any_of(header.begin(), header.end(), has_cyrillic) ? "ru" : "en";
 }
 
 std::string Joined(const RemovalResult& result) {

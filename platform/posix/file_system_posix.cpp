@@ -1,5 +1,5 @@
-// The file system on Linux: "\" becomes "/" and names go from code page 1251 to UTF-8 at the
-// system-call boundary. Windows attributes are mapped onto the write permission bits.
+// The file system on Linux: "\" becomes "/" at the system-call boundary; names are UTF-8 on
+// both sides. Windows attributes are mapped onto the write permission bits.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,6 @@
 #include "platform/dos_time.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -21,7 +20,7 @@ namespace {
 std::string NativePath(const std::string& path) {
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
-  return Cp1251ToUtf8(p);
+  return p;
 }
 
 class PosixFile : public TFileStream {
@@ -201,7 +200,7 @@ class PosixFileSystem : public FileSystem {
     DIR* d = ::opendir(NativePath(dir).c_str());
     if (d == nullptr) return entries;
     while (const dirent* e = ::readdir(d)) {
-      const std::string name = Utf8ToCp1251(e->d_name);
+      const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
       std::string full = dir;
       full.append("\\").append(name);
@@ -216,7 +215,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string CurrentDir() override {
     char buf[4096];
-    return ::getcwd(buf, sizeof buf) != nullptr ? Utf8ToCp1251(buf) : std::string(".");
+    return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
   }
 };
 

@@ -1,39 +1,54 @@
-#include <algorithm>
+// Text services that Windows would give: here only our own tables, and a fixed case folding.
+#include <optional>
 
+#include "platform/system_code_page.h"
 #include "platform/text.h"
 
 namespace platform {
 
 namespace {
-// Case folding of code page 1251: ASCII letters and the Cyrillic block.
-unsigned char FoldCp1251(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0) return static_cast<unsigned char>(c - 32);
-  if (c == 0xB8) return 0xA8;  // ё
+
+// Capitals for the letters an installer of Russian and Western names meets: ASCII, Latin-1,
+// Latin Extended-A and Cyrillic.
+char32_t FoldCase(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c < 0x80) return c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+  if (c == 0xFF) return 0x178;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t{1};
+  if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 0) return c - 1;
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
   return c;
 }
+
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view text) {
-  return Cp1251ToUtf8(text);
+namespace system_code_page {
+
+unsigned AnsiCodePage() {
+  return kCodePageCyrillic;
 }
 
-std::string Utf8ToAnsi(std::string_view text) {
-  return Utf8ToCp1251(text);
+std::optional<std::u16string> Decode(std::string_view, unsigned) {
+  return std::nullopt;
 }
 
-std::string OemToAnsiText(std::string_view text) {
-  return Cp866ToCp1251(text);
+std::optional<std::string> Encode(std::u16string_view, unsigned, bool*) {
+  return std::nullopt;
 }
+
+}  // namespace system_code_page
 
 int CompareTextLocale(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = FoldCp1251(static_cast<unsigned char>(a[i]));
-    const int cb = FoldCp1251(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca - cb;
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t ca = FoldCase(NextCodePoint(a, i));
+    const char32_t cb = FoldCase(NextCodePoint(b, j));
+    if (ca != cb) return ca < cb ? -1 : 1;
   }
-  return static_cast<int>(a.size()) - static_cast<int>(b.size());
+  return (i < a.size()) - (j < b.size());
 }
 
 }  // namespace platform

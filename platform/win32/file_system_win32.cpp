@@ -1,13 +1,18 @@
-// The file system on Win32 through the ANSI functions: names stay in the ANSI code page, as
-// the rest of the program holds them.
+// The file system on Win32 through the wide functions: any name, and paths past MAX_PATH
+// where the system allows them.
 #include <windows.h>
 
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
+#include "platform/win32/wide.h"
 
 namespace platform {
 
 namespace {
+
+using win32::Narrow;
+using win32::Wide;
+using win32::WidePath;
 
 uint32_t PackDosDateTime(const FILETIME& utc) {
   FILETIME local;
@@ -86,16 +91,17 @@ class Win32FileSystem : public FileSystem {
     HANDLE handle = INVALID_HANDLE_VALUE;
     switch (mode) {
       case FileMode::Read:  // compatibility sharing: other readers and writers are not denied
-        handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle =
+            CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         break;
       case FileMode::ReadDenyWrite:
-        handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         break;
       case FileMode::Create:
-        handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
           throw EFCreateError("Cannot create file \"" + path + "\"");
         }
@@ -106,38 +112,40 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool FileExists(const std::string& path) override {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(WidePath(path).c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
   bool DirExists(const std::string& path) override {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(WidePath(path).c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
   bool MakeDir(const std::string& path) override {
-    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+    return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
   }
-  bool RemoveDir(const std::string& path) override { return RemoveDirectoryA(path.c_str()) != 0; }
-  bool Erase(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+  bool RemoveDir(const std::string& path) override {
+    return RemoveDirectoryW(WidePath(path).c_str()) != 0;
+  }
+  bool Erase(const std::string& path) override { return DeleteFileW(WidePath(path).c_str()) != 0; }
   bool Rename(const std::string& from, const std::string& to) override {
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+    return MoveFileW(WidePath(from).c_str(), WidePath(to).c_str()) != 0;
   }
   bool Replace(const std::string& from, const std::string& to) override {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   }
   bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override {
-    return CopyFileA(from.c_str(), to.c_str(), fail_if_exists) != 0;
+    return CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), fail_if_exists) != 0;
   }
 
   std::optional<uint32_t> Attributes(const std::string& path) override {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const DWORD attrs = GetFileAttributesW(WidePath(path).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     return attrs;
   }
 
   bool SetAttributes(const std::string& path, uint32_t attributes) override {
-    return SetFileAttributesA(path.c_str(), attributes) != 0;
+    return SetFileAttributesW(WidePath(path).c_str(), attributes) != 0;
   }
 
   bool SetDosDateTime(const std::string& path, uint32_t dos_date_time) override {
@@ -148,7 +156,7 @@ class Win32FileSystem : public FileSystem {
         !LocalFileTimeToFileTime(&local, &utc)) {
       return false;
     }
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
@@ -171,46 +179,47 @@ class Win32FileSystem : public FileSystem {
 
   std::vector<DirEntry> List(const std::string& dir) override {
     std::vector<DirEntry> entries;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(WidePath(dir + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
-      const std::string name = found.cFileName;
+      const std::string name = Narrow(found.cFileName);
       if (name == "." || name == "..") continue;
       entries.push_back(
           {name, found.dwFileAttributes, Join(found.nFileSizeHigh, found.nFileSizeLow)});
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
   }
 
   unsigned DriveType(const std::string& root) override {
-    return GetDriveTypeA(RootWithBackslash(root).c_str());
+    return GetDriveTypeW(Wide(RootWithBackslash(root)).c_str());
   }
 
   std::string VolumeLabel(const std::string& root) override {
     // An empty removable drive fails the call instead of asking the user for a disk.
     const UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    char label[14] = {};
-    const BOOL done = GetVolumeInformationA(RootWithBackslash(root).c_str(), label, sizeof label,
+    wchar_t label[14] = {};
+    const BOOL done = GetVolumeInformationW(Wide(RootWithBackslash(root)).c_str(), label, 14,
                                             nullptr, nullptr, nullptr, nullptr, 0);
     SetErrorMode(old_mode);
-    return done ? std::string(label) : std::string();
+    return done ? Narrow(label) : std::string();
   }
 
   std::string CurrentDir() override {
-    const DWORD size = GetCurrentDirectoryA(0, nullptr);
-    std::string dir(size, '\0');
-    const DWORD length = GetCurrentDirectoryA(size, dir.data());
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring dir(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, dir.data());
     if (length == 0 || length >= size) return ".";
     dir.resize(length);
-    return dir;
+    return Narrow(dir);
   }
 
  private:
   static std::optional<WIN32_FILE_ATTRIBUTE_DATA> AttributeData(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
+      return std::nullopt;
     return data;
   }
 };

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/locale.h"
+#include "platform/win32/wide.h"
 
 namespace platform {
 
@@ -9,9 +10,9 @@ namespace {
 class Win32Locale : public Locale {
  public:
   std::string LocaleInfo(uint32_t locale, uint32_t type) override {
-    char buf[100] = {};
-    if (GetLocaleInfoA(locale, type, buf, sizeof buf) == 0) return "";
-    return std::string(buf);
+    wchar_t buf[100] = {};
+    if (GetLocaleInfoW(locale, type, buf, 100) == 0) return "";
+    return win32::Narrow(buf);
   }
   uint16_t SystemDefaultUILanguage() override { return GetSystemDefaultUILanguage(); }
 };

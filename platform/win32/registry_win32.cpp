@@ -1,20 +1,24 @@
 #include <windows.h>
 
 #include "platform/registry.h"
+#include "platform/win32/wide.h"
 
 namespace platform {
 
 namespace {
 
-std::string Relative(const std::string& key) {
-  return !key.empty() && key.front() == '\\' ? key.substr(1) : key;
+using win32::Narrow;
+using win32::Wide;
+
+std::wstring Relative(const std::string& key) {
+  return Wide(!key.empty() && key.front() == '\\' ? key.substr(1) : key);
 }
 
 class Win32Registry : public Registry {
  public:
   bool MachineKeyExists(const std::string& key) override {
     HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Relative(key).c_str(), 0, KEY_QUERY_VALUE, &handle) !=
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Relative(key).c_str(), 0, KEY_QUERY_VALUE, &handle) !=
         ERROR_SUCCESS) {
       return false;
     }
@@ -26,21 +30,22 @@ class Win32Registry : public Registry {
                                                const std::string& value) override {
     HKEY handle = nullptr;
     // Read access only: full access fails for a standard user.
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Relative(key).c_str(), 0, KEY_READ, &handle) !=
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Relative(key).c_str(), 0, KEY_READ, &handle) !=
         ERROR_SUCCESS) {
       return std::nullopt;
     }
+    const std::wstring name = Wide(value);
     std::optional<std::string> result;
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(handle, value.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExW(handle, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
-      std::string data(size, '\0');
-      if (RegQueryValueExA(handle, value.c_str(), nullptr, &type,
+      std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+      if (RegQueryValueExW(handle, name.c_str(), nullptr, &type,
                            reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
-        data.resize(std::min<size_t>(size, data.size()));
-        while (!data.empty() && data.back() == '\0') data.pop_back();
-        result = data;
+        data.resize(std::min<size_t>(size / sizeof(wchar_t), data.size()));
+        while (!data.empty() && data.back() == L'\0') data.pop_back();
+        result = Narrow(data);
       }
     }
     RegCloseKey(handle);
@@ -49,8 +54,9 @@ class Win32Registry : public Registry {
 
   bool WriteMachineString(const std::string& key, const std::string& value,
                           const std::string& data) override {
-    return WriteValue(HKEY_LOCAL_MACHINE, key, value, REG_SZ, data.c_str(),
-                      static_cast<DWORD>(data.size() + 1));
+    const std::wstring text = Wide(data);
+    return WriteValue(HKEY_LOCAL_MACHINE, key, value, REG_SZ, text.c_str(),
+                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
 
   bool WriteMachineNumber(const std::string& key, const std::string& value,
@@ -60,25 +66,27 @@ class Win32Registry : public Registry {
   }
 
   bool DeleteMachineKey(const std::string& key) override {
-    const LSTATUS status = RegDeleteKeyA(HKEY_LOCAL_MACHINE, Relative(key).c_str());
+    const LSTATUS status = RegDeleteKeyW(HKEY_LOCAL_MACHINE, Relative(key).c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
   }
 
   bool WriteClassesRootString(const std::string& key, const std::string& value,
                               const std::string& data) override {
-    return WriteValue(HKEY_CLASSES_ROOT, key, value, REG_SZ, data.c_str(),
-                      static_cast<DWORD>(data.size() + 1));
+    const std::wstring text = Wide(data);
+    return WriteValue(HKEY_CLASSES_ROOT, key, value, REG_SZ, text.c_str(),
+                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
 
  private:
   static bool WriteValue(HKEY root, const std::string& key, const std::string& value, DWORD type,
                          const void* data, DWORD size) {
     HKEY handle = nullptr;
-    if (RegCreateKeyExA(root, Relative(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+    if (RegCreateKeyExW(root, Relative(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
                         nullptr) != ERROR_SUCCESS) {
       return false;
     }
-    const bool ok = RegSetValueExA(handle, value.empty() ? nullptr : value.c_str(), 0, type,
+    const std::wstring name = Wide(value);
+    const bool ok = RegSetValueExW(handle, value.empty() ? nullptr : name.c_str(), 0, type,
                                    static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
     RegCloseKey(handle);
     return ok;

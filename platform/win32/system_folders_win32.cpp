@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "platform/system_folders.h"
+#include "platform/win32/wide.h"
 
 namespace platform {
 
@@ -11,7 +12,7 @@ namespace {
 // A kernel32 function that older Windows versions lack; nullptr there.
 template <typename Function>
 Function Kernel32Function(const char* name) {
-  const FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
+  const FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name);
   return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
 }
 
@@ -35,25 +36,25 @@ bool ProcessUnderWow64() {
 // A path that a function writes into a buffer of 300 characters; empty when it fails.
 template <typename Call>
 std::string PathFrom(Call call) {
-  char buf[300];
-  const UINT n = call(buf, static_cast<UINT>(sizeof buf));
-  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+  wchar_t buf[300];
+  const UINT n = call(buf, 300);
+  return n > 0 && n < 300 ? win32::Narrow(std::wstring_view(buf, n)) : std::string();
 }
 
 class Win32SystemFolders : public SystemFolders {
  public:
-  std::string SystemDirectory() override { return PathFrom(GetSystemDirectoryA); }
+  std::string SystemDirectory() override { return PathFrom(GetSystemDirectoryW); }
 
   std::optional<std::string> SpecialFolder(int csidl, uintptr_t owner_window) override {
     LPITEMIDLIST list = nullptr;
     if (SHGetSpecialFolderLocation(reinterpret_cast<HWND>(owner_window), csidl, &list) != S_OK) {
       return std::nullopt;
     }
-    char buf[1000] = {};
-    const BOOL ok = SHGetPathFromIDListA(list, buf);
+    wchar_t buf[MAX_PATH] = {};
+    const BOOL ok = SHGetPathFromIDListW(list, buf);
     CoTaskMemFree(list);
     if (!ok) return std::nullopt;
-    return std::string(buf);
+    return win32::Narrow(buf);
   }
 
   bool UnderWow64() override {
@@ -62,12 +63,12 @@ class Win32SystemFolders : public SystemFolders {
   }
 
   std::string Wow64SystemDirectory() override {
-    return UnderWow64() ? PathFrom(GetSystemWow64DirectoryA) : std::string();
+    return UnderWow64() ? PathFrom(GetSystemWow64DirectoryW) : std::string();
   }
 
   std::string NativeSystemDirectoryAlias() override {
     // The Windows directory of the system, not a user's own one on a terminal server.
-    const std::string windows = UnderWow64() ? PathFrom(GetSystemWindowsDirectoryA) : "";
+    const std::string windows = UnderWow64() ? PathFrom(GetSystemWindowsDirectoryW) : "";
     if (windows.empty()) return windows;
     return windows + (windows.back() == '\\' ? "" : "\\") + "Sysnative";
   }

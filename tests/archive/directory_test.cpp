@@ -129,9 +129,7 @@ TEST(Directory, FixtureEndRecordsAndEmptyArchive) {
   EXPECT_EQ(zip.Count(), 0);
   zip.SetZipName(FixturePath("f-names-cp866.zip"));
   zip.OpenZip();
-  EXPECT_EQ(zip.FullName(2),
-            "\xA8\xEB\xEA\xE0-\xB8\xE6 \xB9"
-            "1.txt");  // Ёлка-ёж №1.txt
+  EXPECT_EQ(zip.FullName(2), "Ёлка-ёж №1.txt");
 }
 
 }  // namespace

@@ -157,8 +157,8 @@ const std::vector<NameCase>& NameCases() {
       {"a/./b", "a\\.\\b"},
       {"%2e%2e/f", "%2e%2e\\f"},
       // Overlong UTF-8 dots are OEM letters here, converted like every other name.
-      {"\xC0\xAE\xC0\xAE/f", platform::OemToAnsiText("\xC0\xAE\xC0\xAE") + "\\f"},
-      {"\x8F\xE0\xA8\xA2\xA5\xE2.txt", platform::OemToAnsiText("\x8F\xE0\xA8\xA2\xA5\xE2.txt")},
+      {"\xC0\xAE\xC0\xAE/f", platform::OemNameToUtf8("\xC0\xAE\xC0\xAE") + "\\f"},
+      {"\x8F\xE0\xA8\xA2\xA5\xE2.txt", platform::OemNameToUtf8("\x8F\xE0\xA8\xA2\xA5\xE2.txt")},
       {"dots./f.", "dots.\\f."},
       {"CONSOLE.txt", "CONSOLE.txt"},
       {"COM10", "COM10"},

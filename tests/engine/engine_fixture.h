@@ -167,7 +167,6 @@ class EngineTest : public ::testing::Test {
   static std::string In(std::string_view dir, std::string_view name) {
     return std::string(dir) + "\\" + std::string(name);
   }
-  static std::string Cp(std::string_view utf8) { return platform::Utf8ToCp1251(utf8); }
 
   fakes::FakeFileSystem& fs() { return machine_->win.files; }
   ScriptedInstallView& view() { return view_; }

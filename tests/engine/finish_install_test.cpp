@@ -37,15 +37,15 @@ TEST_F(FinishInstallTest, WorkedExampleInEnglish) {
 
 TEST_F(FinishInstallTest, WorkedExampleInRussian) {
   EXPECT_EQ(ReportWithOneLockedFile("ru"),
-            Cp("Установка задачника RI rov ERO завершена.\r\n"
-               "Ярлыки задачника RI rov ERO помещены в группу \"RI rov ERO\" раздела "
-               "\"Программы\" меню \"Пуск\".\r\n"
-               "Не удалось обновить следующие файлы: \r\n"
-               "\"C:\\QV4\\QV4Demo.exe\".\r\n"
-               "Из-за указанных проблем задачник RI rov ERO может работать не вполне "
-               "корректно.\r\n"
-               "Рекомендуется перезагрузить компьютер и повторно выполнить установку задачника "
-               "RI rov ERO."));
+            "Установка задачника RI rov ERO завершена.\r\n"
+            "Ярлыки задачника RI rov ERO помещены в группу \"RI rov ERO\" раздела "
+            "\"Программы\" меню \"Пуск\".\r\n"
+            "Не удалось обновить следующие файлы: \r\n"
+            "\"C:\\QV4\\QV4Demo.exe\".\r\n"
+            "Из-за указанных проблем задачник RI rov ERO может работать не вполне "
+            "корректно.\r\n"
+            "Рекомендуется перезагрузить компьютер и повторно выполнить установку задачника "
+            "RI rov ERO.");
 }
 
 TEST_F(FinishInstallTest, ProblemFreeReportInBothLanguages) {
@@ -54,9 +54,10 @@ TEST_F(FinishInstallTest, ProblemFreeReportInBothLanguages) {
        "The RI rov ERO system is installed successfully.\r\n"
        "Shortcuts of the RI rov ERO system are placed in the \"RI rov ERO\" program group of the "
        "Start Menu."},
-      {"ru", Cp("Установка задачника RI rov ERO успешно завершена.\r\n"
-                "Ярлыки задачника RI rov ERO помещены в группу \"RI rov ERO\" раздела "
-                "\"Программы\" меню \"Пуск\".")},
+      {"ru",
+       "Установка задачника RI rov ERO успешно завершена.\r\n"
+       "Ярлыки задачника RI rov ERO помещены в группу \"RI rov ERO\" раздела "
+       "\"Программы\" меню \"Пуск\"."},
   };
   for (const auto& [language, report] : cases) {
     SCOPED_TRACE(language);

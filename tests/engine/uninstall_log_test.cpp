@@ -52,11 +52,13 @@ TEST_F(UninstallLogTest, FirstWriteEndsEveryLineWithCrLf) {
 }
 
 TEST_F(UninstallLogTest, ReinstallationRefreshesTheHeaderAndAddsOnlyNewPaths) {
-  const std::string russian_header = platform::Utf8ToCp1251(
+  const std::string russian_header =
       "Удаление RI rov ERO|Удалить задачник RI rov ERO и связанные с ним компоненты?|Задачник "
       "RI rov ERO полностью удален.|Задачник RI rov ERO удален, за исключением следующих "
-      "файлов:|");
-  win.files.AddFile(kLog, russian_header + "\r\nC:\\QV4\\A.TXT\r\nC:\\QV4\\old.txt\n");
+      "файлов:|";
+  win.files.AddFile(
+      kLog, platform::Utf8ToCodePage(russian_header + "\r\nC:\\QV4\\A.TXT\r\nC:\\QV4\\old.txt\n",
+                                     platform::kCodePageCyrillic));
   Write({kEnglishHeader, "C:\\QV4\\a.txt", "C:\\QV4\\new.txt", "C:\\QV4\\NEW.txt"});
   EXPECT_EQ(win.files.Content(kLog),
             kEnglishHeader + "\r\nC:\\QV4\\A.TXT\r\nC:\\QV4\\old.txt\r\nC:\\QV4\\new.txt\r\n");
@@ -66,8 +68,8 @@ TEST(MergeLogLinesTest, RussianPathsCompareWithoutCase) {
 #ifdef _WIN32
   ASSERT_EQ(GetACP(), 1251u) << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
 #endif
-  const std::string upper = platform::Utf8ToCp1251("C:\\QV4\\ЗАДАЧИ.TXT");
-  const std::string lower = platform::Utf8ToCp1251("C:\\QV4\\задачи.txt");
+  const std::string upper = "C:\\QV4\\ЗАДАЧИ.TXT";
+  const std::string lower = "C:\\QV4\\задачи.txt";
   EXPECT_EQ(MergeLogLines({"h", upper}, {"h2", lower}), (std::vector<std::string>{"h2", upper}));
 }
 

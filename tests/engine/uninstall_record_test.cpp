@@ -17,7 +17,7 @@ TEST(UninstallRecordTest, TextHoldsEveryKindAndReadsBackTheSame) {
   if (GetACP() != 1251) GTEST_SKIP() << "needs the Russian ANSI code page (LC_ALL=ru_RU.UTF-8)";
 #endif
   UninstallRecord record;
-  const std::string cyrillic = platform::Utf8ToCp1251("C:\\QV4\\Задачи\\a.txt");
+  const std::string cyrillic = "C:\\QV4\\Задачи\\a.txt";
   record.kept = {{"C:\\QV4\\readme_en.txt", "1", 0x23}, {cyrillic, "2", 0}};
   record.created_dirs = {"C:\\QV4\\RIrovERO", "C:\\Menu\\Programs\\RI rov ERO"};
   record.unlogged_files = {"C:\\QV4\\x.txt"};

@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Cp(std::string_view utf8) {
-  return platform::Utf8ToCp1251(utf8);
-}
-
 class LanguageTest : public ::testing::Test {
  protected:
   LanguageTest() {
@@ -48,7 +44,7 @@ TEST_F(LanguageTest, AsksOnlyOnARussianLocaleWithTextsOfTheInterfaceLanguage) {
        true,
        "ru",
        true,
-       {Cp("Выберите язык:"), "&English", Cp("&Русский"), false}},
+       {"Выберите язык:", "&English", "&Русский", false}},
       {"Russian locale, English UI",
        "Russian",
        false,
@@ -107,7 +103,7 @@ TEST_F(LanguageTest, TheKeyboardAloneChangesTheChoice) {
   const auto key = [](uint16_t k) {
     return [k](ui::TForm& f) { f.KeyDown(k, f.ActiveControl()); };
   };
-  const auto letter = [](char c) { return [c](ui::TForm& f) { f.DialogChar(c); }; };
+  const auto letter = [](const char* c) { return [c](ui::TForm& f) { f.DialogChar(c); }; };
   const struct {
     const char* name;
     std::vector<std::function<void(ui::TForm&)>> keys;
@@ -115,8 +111,8 @@ TEST_F(LanguageTest, TheKeyboardAloneChangesTheChoice) {
   } cases[] = {
       {"Down, Enter", {key(ui::kVkDown), key(ui::kVkReturn)}, "en"},
       {"Down, Down, Enter", {key(ui::kVkDown), key(ui::kVkDown), key(ui::kVkReturn)}, "ru"},
-      {"Alt+E, Esc", {letter('e'), key(ui::kVkEscape)}, "en"},
-      {"Alt+E, Alt+Р, Enter", {letter('E'), letter('\xF0'), key(ui::kVkReturn)}, "ru"},
+      {"Alt+E, Esc", {letter("e"), key(ui::kVkEscape)}, "en"},
+      {"Alt+E, Alt+Р, Enter", {letter("E"), letter("р"), key(ui::kVkReturn)}, "ru"},
       {"Tab, Tab, Up, Enter",
        {key(ui::kVkTab), key(ui::kVkTab), key(ui::kVkUp), key(ui::kVkReturn)},
        "en"},
@@ -152,12 +148,12 @@ TEST_F(LanguageTest, DialogTextsFollowTheLanguage) {
   EXPECT_EQ(ui::GetStdText(StdText::ButtonIgnore), "Next");
   EXPECT_EQ(ui::GetStdText(StdText::DirCaption), "Select Directory");
   SetLanguage("ru");
-  EXPECT_EQ(ui::GetStdText(StdText::CaptionConfirm), Cp("Подтверждение"));
-  EXPECT_EQ(ui::GetStdText(StdText::ButtonNo), Cp("Нет"));
-  EXPECT_EQ(ui::GetStdText(StdText::ButtonRetry), Cp("Повтор"));
-  EXPECT_EQ(ui::GetStdText(StdText::ButtonIgnore), Cp("Далее"));
+  EXPECT_EQ(ui::GetStdText(StdText::CaptionConfirm), "Подтверждение");
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonNo), "Нет");
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonRetry), "Повтор");
+  EXPECT_EQ(ui::GetStdText(StdText::ButtonIgnore), "Далее");
   EXPECT_EQ(ui::GetStdText(StdText::DirNotExistCreate),
-            Cp("Указанный каталог не существует. Создать его?"));
+            "Указанный каталог не существует. Создать его?");
   // Every role is set once and only once.
   std::set<ui::StdText> roles;
   for (const auto& row : DialogTextTable) roles.insert(row.role);
@@ -169,14 +165,14 @@ TEST_F(LanguageTest, TheDirectoryDialogSpeaksTheLanguage) {
     std::string language;
     std::vector<std::string> texts;  // caption, labels, buttons, the question
   };
-  for (const Case& t : {Case{"ru",
-                             {Cp("Выбор каталога"), Cp("Имя каталога:"), Cp("Каталоги:"),
-                              Cp("Файлы: (*.*)"), Cp("Диски:"), "OK", Cp("Отмена"), Cp("Сеть..."),
-                              Cp("Указанный каталог не существует. Создать его?")}},
-                        Case{"en",
-                             {"Select Directory", "Directory &Name:", "&Directories:",
-                              "&Files: (*.*)", "D&rives:", "OK", "Cancel", "Ne&twork...",
-                              "The specified directory does not exist. Create it?"}}}) {
+  for (const Case& t :
+       {Case{"ru",
+             {"Выбор каталога", "Имя каталога:", "Каталоги:", "Файлы: (*.*)", "Диски:", "OK",
+              "Отмена", "Сеть...", "Указанный каталог не существует. Создать его?"}},
+        Case{"en",
+             {"Select Directory", "Directory &Name:", "&Directories:", "&Files: (*.*)",
+              "D&rives:", "OK", "Cancel", "Ne&twork...",
+              "The specified directory does not exist. Create it?"}}}) {
     SetLanguage(t.language);
     win.files.AddDrive('C');
     win.dialogs.messages.clear();

@@ -39,13 +39,13 @@ TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
   const std::vector<Case> cases = {
       {"empty box", "", [](auto&) {}, ui::DialogKind::Error,
        "Could not create the \"\" directory. Choose other directory.",
-       Cp("Невозможно создать каталог \"\".\r\nВыберите другой каталог для установки задачника.")},
+       "Невозможно создать каталог \"\".\r\nВыберите другой каталог для установки задачника."},
       {"directory that does not exist", missing, [](auto&) {}, ui::DialogKind::Error,
        "You need previously install the basic variant of Quillvane of version 4.22 or higher in "
        "the specified directory.",
-       Cp("Для успешной установки задачника RI rov ERO необходимо, чтобы в указанном каталоге "
-          "уже был установлен базовый вариант задачника Quillvane версии не ниже 4.22.\r\nВ "
-          "каталоге \"D:\\None\" базовый вариант задачника требуемой версии не найден.")},
+       "Для успешной установки задачника RI rov ERO необходимо, чтобы в указанном каталоге "
+       "уже был установлен базовый вариант задачника Quillvane версии не ниже 4.22.\r\nВ "
+       "каталоге \"D:\\None\" базовый вариант задачника требуемой версии не найден."},
       {"one base file missing", kTarget,
        [](auto& t) {
          t.AddBaseProduct(kTarget);
@@ -54,10 +54,10 @@ TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
        ui::DialogKind::Error,
        "You need previously install the basic variant of Quillvane of version 4.22 or higher in "
        "the specified directory.",
-       Cp("Для успешной установки задачника RI rov ERO необходимо, чтобы в указанном каталоге "
-          "уже был установлен базовый вариант задачника Quillvane версии не ниже 4.22.\r\nВ "
-          "каталоге \"C:\\Program Files\\QV4\" базовый вариант задачника требуемой версии не "
-          "найден.")},
+       "Для успешной установки задачника RI rov ERO необходимо, чтобы в указанном каталоге "
+       "уже был установлен базовый вариант задачника Quillvane версии не ниже 4.22.\r\nВ "
+       "каталоге \"C:\\Program Files\\QV4\" базовый вариант задачника требуемой версии не "
+       "найден."},
       {"read-only directory", kTarget,
        [](auto& t) {
          t.AddBaseProduct(kTarget);
@@ -65,8 +65,8 @@ TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
        },
        ui::DialogKind::Error,
        "The \"C:\\Program Files\\QV4\" directory is read-only. Choose other directory.",
-       Cp("Каталог \"C:\\Program Files\\QV4\" закрыт на запись.\r\nВыберите другой каталог для "
-          "установки задачника.")},
+       "Каталог \"C:\\Program Files\\QV4\" закрыт на запись.\r\nВыберите другой каталог для "
+       "установки задачника."},
       {"previous version", kTarget,
        [](auto& t) {
          t.win.files.AddDir("C:\\Old");
@@ -75,9 +75,9 @@ TEST_F(InstallCommandTest, EachFailingStepShowsItsMessageInBothLanguages) {
        ui::DialogKind::Warning,
        "Before installing Quillvane 4 you have to uninstall its previous version (\"Start | "
        "Programs | Uninstall Quillvane 4\").",
-       Cp("Перед установкой данной версии задачника RI rov ERO необходимо удалить ранее "
-          "установленную версию (команда \"Пуск | Программы | Quillvane 4 | Удаление Quillvane "
-          "4\").")},
+       "Перед установкой данной версии задачника RI rov ERO необходимо удалить ранее "
+       "установленную версию (команда \"Пуск | Программы | Quillvane 4 | Удаление Quillvane "
+       "4\")."},
   };
   for (const std::string language : {"en", "ru"}) {
     for (const Case& t : cases) {

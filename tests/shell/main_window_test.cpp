@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, RussianExitQuestion) {
   form->Close();
   ASSERT_EQ(win.dialogs.messages.size(), 1u);
   EXPECT_EQ(win.dialogs.messages[0].text,
-            Cp("Вы хотите выйти из программы,\r\nне выполнив установку задачника?"));
+            "Вы хотите выйти из программы,\r\nне выполнив установку задачника?");
 }
 
 TEST_F(MainWindowTest, EnterPressesInstall) {

@@ -64,8 +64,6 @@ class ShellTest : public ::testing::Test {
     return texts;
   }
 
-  static std::string Cp(std::string_view utf8) { return platform::Utf8ToCp1251(utf8); }
-
   fakes::FakeWindows win;
   MainWindow* form = nullptr;
 };

@@ -90,7 +90,7 @@ TEST_F(StartupTest, MissingPayloadInRussianNamesTheProduct) {
   Start();
   ASSERT_EQ(win.dialogs.messages.size(), 1u);
   EXPECT_EQ(win.dialogs.messages[0].text,
-            Cp("Не найден файл abc.dat.\r\nВыполнить установку задачника RI rov ERO невозможно."));
+            "Не найден файл abc.dat.\r\nВыполнить установку задачника RI rov ERO невозможно.");
 }
 
 TEST_F(StartupTest, UnexpectedFailureIsShownAndEndsTheProgram) {
@@ -146,9 +146,9 @@ TEST_F(StartupTest, RussianSystemAsksForTheLanguageEvenWithAutoRun) {
   EXPECT_EQ(asked, std::vector<std::string>{"Language"});
   EXPECT_EQ(Language(), "ru");
   EXPECT_EQ(form->config_.SetupParams, "-lru");
-  EXPECT_EQ(form->Caption(), Cp("QV4forOOP Install - Программа установки"));
-  EXPECT_EQ(form->version_label_->Caption(), Cp("Версия 1.1 от 15.03.2024"));
-  EXPECT_EQ(form->about_button_->Caption(), Cp("Описание задачника"));
+  EXPECT_EQ(form->Caption(), "QV4forOOP Install - Программа установки");
+  EXPECT_EQ(form->version_label_->Caption(), "Версия 1.1 от 15.03.2024");
+  EXPECT_EQ(form->about_button_->Caption(), "Описание задачника");
 }
 
 TEST_F(StartupTest, PayloadDateThatIsNoDateLeavesVersionEmpty) {

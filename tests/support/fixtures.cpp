@@ -63,5 +63,5 @@ std::vector<ManifestRow> ReadManifest() {
 std::string ReaderName(const ManifestRow& row) {
   std::string name = row.name;
   std::replace(name.begin(), name.end(), '/', '\\');
-  return platform::OemToAnsiText(name);
+  return platform::OemNameToUtf8(name);
 }

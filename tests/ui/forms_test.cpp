@@ -224,13 +224,13 @@ TEST_F(FormsTest, ArrowKeysMoveTheChoiceRoundTheGroup) {
 TEST_F(FormsTest, AnUnderlinedLetterPicksItsRadioButton) {
   Choice f;
   f.radios[0]->SetChecked(true);
-  EXPECT_TRUE(f.DialogChar('r'));
+  EXPECT_TRUE(f.DialogChar("r"));
   EXPECT_TRUE(f.radios[1]->Checked());
   EXPECT_FALSE(f.radios[0]->Checked());
   EXPECT_EQ(f.ActiveControl(), f.radios[1]);
-  // A Cyrillic letter in code page 1251, in either case.
-  f.radios[2]->SetCaption("&\xD0\xF3\xF1\xF1\xEA\xE8\xE9");  // "&Русский"
-  EXPECT_TRUE(f.DialogChar('\xF0'));                         // "р"
+  // A Cyrillic letter, in either case.
+  f.radios[2]->SetCaption("&Русский");
+  EXPECT_TRUE(f.DialogChar("р"));
   EXPECT_TRUE(f.radios[2]->Checked());
 }
 
@@ -254,21 +254,21 @@ TEST_F(FormsTest, UnderlinedLettersPressButtonsAndFocusLabelledControls) {
   label->SetCaption("&Name:");
   label->SetShowAccelChar(true);
   label->SetFocusControl(d.memo);
-  EXPECT_TRUE(d.DialogChar('n'));
+  EXPECT_TRUE(d.DialogChar("n"));
   EXPECT_EQ(d.ActiveControl(), d.memo);
-  EXPECT_FALSE(d.DialogChar('s'));  // "&&" is an ampersand, not a mark
+  EXPECT_FALSE(d.DialogChar("s"));  // "&&" is an ampersand, not a mark
   d.ShowModal();
   d.SetModalResult(ui::mrNone);
-  EXPECT_TRUE(d.DialogChar('c'));
+  EXPECT_TRUE(d.DialogChar("c"));
   EXPECT_EQ(d.ModalResult(), ui::mrCancel);
-  EXPECT_TRUE(d.DialogChar('Y'));
+  EXPECT_TRUE(d.DialogChar("Y"));
   EXPECT_EQ(d.ModalResult(), ui::mrOk);
   EXPECT_EQ(d.clicks, 1);
   // Without ShowAccelChar a label's "&" is only text; a disabled button does not react.
   label->SetShowAccelChar(false);
   d.ok->SetEnabled(false);
-  EXPECT_FALSE(d.DialogChar('n'));
-  EXPECT_FALSE(d.DialogChar('y'));
+  EXPECT_FALSE(d.DialogChar("n"));
+  EXPECT_FALSE(d.DialogChar("y"));
 }
 
 TEST_F(FormsTest, CentredFormsArePlacedOnFirstShow) {

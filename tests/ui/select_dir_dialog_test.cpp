@@ -172,7 +172,7 @@ TEST_F(SelectDirTest, ADriveChangeOpensItsRootUnlessItCannotBeRead) {
 TEST_F(SelectDirTest, NetworkAsksTheSystemAndListsTheDrivesAgain) {
   Run("C:\\Base", [this](TSelectDirDialog& d) {
     win.files.AddDrive('N', platform::kDriveRemote, "SHARE");
-    d.DialogChar('t');
+    d.DialogChar("t");
     EXPECT_EQ(win.dialogs.network_dialogs, 1);
     EXPECT_EQ(Captions(*d.DriveList),
               (std::vector<std::string>{"c:", "d: [DATA]", "e:", "n: [SHARE]"}));

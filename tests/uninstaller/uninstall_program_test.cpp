@@ -22,10 +22,12 @@ class UninstallProgram : public ::testing::Test {
     win_.files.AddFile("C:\\QV4\\RIROVERO\\a.txt", "a");
     win_.files.AddFile("C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk");
     win_.folders.special[2] = "C:\\Menu\\Programs";
+    // The log is ANSI text of a Russian system.
     win_.files.AddFile(
-        kLog, platform::Utf8ToCp1251("Удаление RI rov ERO|Удалить?|Удален.|Осталось:|\r\n"
-                                     "C:\\QV4\\RIROVERO\\a.txt\r\n"
-                                     "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk\r\n"));
+        kLog, platform::Utf8ToCodePage("Удаление RI rov ERO|Удалить?|Удален.|Осталось:|\r\n"
+                                       "C:\\QV4\\RIROVERO\\a.txt\r\n"
+                                       "C:\\Menu\\Programs\\RI rov ERO\\RI rov ERO.lnk\r\n",
+                                       platform::kCodePageCyrillic));
     win_.files.AddFile(kRecord,
                        "RIrovERO uninstall record 1\r\n"
                        "dir|C:\\QV4\\UNINST\r\ndir|C:\\Menu\\Programs\\RI rov ERO\r\n");
@@ -43,11 +45,11 @@ TEST_F(UninstallProgram, AsksWithTheLogsTextsAndRemoves) {
   win_.dialogs.answers = {ui::mrYes, ui::mrOk};
   EXPECT_EQ(RunUninstaller({kLog}), kUninstallComplete);
   ASSERT_EQ(win_.dialogs.messages.size(), 2u);
-  EXPECT_EQ(win_.dialogs.messages[0].caption, platform::Utf8ToCp1251("Удаление RI rov ERO"));
-  EXPECT_EQ(win_.dialogs.messages[0].text, platform::Utf8ToCp1251("Удалить?"));
+  EXPECT_EQ(win_.dialogs.messages[0].caption, "Удаление RI rov ERO");
+  EXPECT_EQ(win_.dialogs.messages[0].text, "Удалить?");
   EXPECT_EQ(win_.dialogs.messages[0].buttons, ui::mbYes | ui::mbNo);
-  EXPECT_EQ(ui::GetStdText(ui::StdText::ButtonYes), platform::Utf8ToCp1251("Да"));
-  EXPECT_EQ(win_.dialogs.messages[1].text, platform::Utf8ToCp1251("Удален."));
+  EXPECT_EQ(ui::GetStdText(ui::StdText::ButtonYes), "Да");
+  EXPECT_EQ(win_.dialogs.messages[1].text, "Удален.");
   EXPECT_FALSE(win_.files.DirExists("C:\\QV4\\UNINST"));
   EXPECT_FALSE(win_.files.DirExists("C:\\Menu\\Programs\\RI rov ERO"));
   EXPECT_TRUE(win_.files.DirExists("C:\\Menu\\Programs"));
@@ -104,8 +106,7 @@ TEST_F(UninstallProgram, IncompleteReportNamesTheFilesLeft) {
   win_.files.Lock("C:\\QV4\\RIROVERO\\a.txt");
   win_.dialogs.answers = {ui::mrYes, ui::mrOk};
   EXPECT_EQ(RunUninstaller({kLog}), kUninstallIncomplete);
-  EXPECT_EQ(win_.dialogs.messages[1].text,
-            platform::Utf8ToCp1251("Осталось:") + "\nC:\\QV4\\RIROVERO\\a.txt");
+  EXPECT_EQ(win_.dialogs.messages[1].text, "Осталось:\nC:\\QV4\\RIROVERO\\a.txt");
 }
 
 TEST_F(UninstallProgram, UnreadableLog) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "tools/unzipper/console_text.h"
-
 const char kUsage[] =
     "usage: unzipper [-l] [-t] [-p] [-d DIR] [-o | -n] [-j] [-P PASSWORD] [-q[q]]\n"
     "                ARCHIVE [PATTERN...] [-x PATTERN...]\n"
@@ -113,14 +111,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const auto dir = OptionValue(args, i, j);
             if (!dir || dir->empty()) return Wrong("option -d needs a folder");
             // Either separator makes folders, on every system.
-            o.dest = FromCommandLine(*dir);
+            o.dest = *dir;
             std::replace(o.dest.begin(), o.dest.end(), '/', '\\');
             break;
           }
           case 'P': {
             const auto password = OptionValue(args, i, j);
             if (!password) return Wrong("option -P needs a password");
-            o.password = FromCommandLine(*password);
+            o.password = *password;
             break;
           }
           default:
@@ -130,11 +128,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (o.archive.empty()) {
-      o.archive = FromCommandLine(arg);
+      o.archive = arg;
       continue;
     }
     // Stored names are held with "\", whichever separator the archive used.
-    std::string pattern = FromCommandLine(arg);
+    std::string pattern = arg;
     std::replace(pattern.begin(), pattern.end(), '/', '\\');
     (excluding ? o.excluded : o.patterns).push_back(pattern);
   }

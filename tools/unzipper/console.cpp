@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
-#include "tools/unzipper/console_text.h"
+#include "platform/console.h"
 #include "tools/unzipper/terminal.h"
 
 #ifdef _WIN32
@@ -14,8 +14,10 @@
 
 namespace {
 
+// Text goes through the console streams: on Windows a console window shows it in its own
+// characters, and a file or a pipe gets UTF-8.
 void Write(FILE* f, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), f);
+  (f == stdout ? platform::ConsoleOut() : platform::ConsoleErr()) << text << std::flush;
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ Console::Console()
 
 void Console::Out(const std::string& line) {
   ClearProgress();
-  Write(stdout, ToConsole(line) + "\n");
+  Write(stdout, line + "\n");
   std::fflush(stdout);
 }
 
@@ -41,13 +43,13 @@ void Console::OutBytes(const void* data, size_t n) {
 void Console::Error(const std::string& line) {
   ClearProgress();
   std::fflush(stdout);
-  Write(stderr, ToConsole(line) + "\n");
+  Write(stderr, line + "\n");
 }
 
 void Console::Progress(const std::string& text) {
   if (!progress_enabled_) return;
   std::string shown = "\r";
-  shown += ToConsole(text);
+  shown += text;
   const size_t width = shown.size() - 1;
   // Spaces wipe what is left of a longer earlier line.
   shown.append(progress_width_ > width ? progress_width_ - width : 0, ' ');
@@ -74,9 +76,11 @@ std::optional<std::string> Console::Ask(const std::string& question, bool hidden
   {
     // Echo goes off before the question shows, so that no answer typed after it is echoed.
     const AwaitingAnswer awaiting(hidden);
-    Write(stderr, ToConsole(question));
+    Write(stderr, question);
     std::fflush(stderr);
-    answered = static_cast<bool>(std::getline(std::cin, answer));
+    const auto line = platform::ConsoleReadLine();
+    answered = line.has_value();
+    if (answered) answer = *line;
 #ifdef _WIN32
     if (hidden && input_is_terminal_) Write(stderr, "\n");  // not even Enter was echoed
 #endif
@@ -85,8 +89,7 @@ std::optional<std::string> Console::Ask(const std::string& question, bool hidden
     Write(stderr, "\n");
     return std::nullopt;
   }
-  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-  return FromCommandLine(answer);
+  return answer;
 }
 
 std::string ShownPath(const std::string& stored_path) {

@@ -1,6 +1,6 @@
 // Everything unzipper shows and reads goes through here: standard output and error, the
 // progress line, and the answers typed on standard input. Text comes in the program's own
-// form (names in the ANSI code page, stored paths "\" separated) and leaves in the console's.
+// form (UTF-8, stored paths "\" separated) and leaves in the console's.
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,7 @@
 
 #include "archive/UnZipper.h"
 #include "archive/object_list.h"
+#include "platform/console.h"
 #include "tools/unzipper/command_line.h"
 #include "tools/unzipper/console.h"
 #include "tools/unzipper/listing.h"
@@ -186,7 +187,7 @@ int Run(const Options& o, Console& console) {
 
 int main(int argc, char** argv) {
   Console console;
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine line = ParseCommandLine(platform::CommandLineArguments(argc, argv));
   switch (line.action) {
     case CommandLine::Action::Help:
       std::fputs(kUsage, stdout);

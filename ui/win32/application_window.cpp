@@ -1,9 +1,11 @@
 #include "ui/win32/application_window.h"
 
+#include "platform/win32/wide.h"
 #include "ui/forms.h"
-#include "ui/win32/wide_text.h"
 
 namespace ui::win32 {
+
+using platform::win32::Wide;
 
 namespace {
 

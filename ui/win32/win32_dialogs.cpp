@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "ui/dialog_texts.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/select_dir_dialog.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/win32_realisation.h"
 #include "ui/win32/win32_ui.h"
 
 namespace ui::win32 {
+
+using platform::win32::Narrow;
+using platform::win32::Wide;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Real windows for the form layer: forms and panels are windows of our own class, a
 // read-only memo our text view (text_view.h), the other controls the system's STATIC, EDIT,
 // BUTTON, LISTBOX, COMBOBOX and progress bar windows. Every text reaches them as UTF-16
-// converted from code page 1251.
+// converted from UTF-8.
 #include <windows.h>
 // windows.h first.
 #include <commctrl.h>
@@ -13,15 +13,18 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/realisation.h"
 #include "ui/win32/application_window.h"
 #include "ui/win32/text_view.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/win32_realisation.h"
 
 namespace ui::win32 {
+
+using platform::win32::Narrow;
+using platform::win32::Wide;
 
 namespace {
 
@@ -454,15 +457,15 @@ class Win32Realisation : public Realisation {
         const auto key = static_cast<uint16_t>(msg.wParam);
         consumed = form->KeyDown(key, target, GetKeyState(VK_SHIFT) < 0);
       } else if (msg.message == WM_SYSCHAR) {
-        const std::string ch = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
-        consumed = form->DialogChar(ch[0]);
+        consumed = form->DialogChar(Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam))));
       } else {
         const std::string ch = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
-        consumed = form->KeyPress(ch[0], target);
+        // The key preview sees single-byte characters: the keys it acts on are Esc and Enter.
+        consumed = ch.size() == 1 && form->KeyPress(ch[0], target);
         // A button takes no text: a letter there works as with Alt.
         if (!consumed && (dynamic_cast<TButton*>(target) != nullptr ||
                           dynamic_cast<TRadioButton*>(target) != nullptr)) {
-          consumed = form->DialogChar(ch[0]);
+          consumed = form->DialogChar(ch);
         }
         // Enter and Esc that reach a one-line box would only beep.
         const auto* memo = dynamic_cast<TMemo*>(target);
