@@ -84,6 +84,23 @@ TEST_F(UninstallLogTest, EmptyOrReadOnlyOldLogIsRewritten) {
   }
 }
 
+// The log is ANSI text of the running system; a path its code page cannot hold goes into the
+// record beside the log, once, and the rest of the log is written as ever.
+TEST_F(UninstallLogTest, PathsTheCodePageCannotHoldGoIntoTheRecord) {
+  platform::SetAnsiCodePage(platform::kCodePageWestern);
+  const std::string cafe = "C:\\QV4\\Café.txt";
+  const std::string tasks = "C:\\QV4\\Задачи.txt";
+  Write({kEnglishHeader, cafe, tasks});
+  Write({kEnglishHeader, cafe, tasks, "C:\\QV4\\ЗАДАЧИ.txt"});
+  platform::SetAnsiCodePage(0);
+  EXPECT_EQ(win.files.Content(kLog), kEnglishHeader + "\r\nC:\\QV4\\Caf\xe9.txt\r\n");
+  EXPECT_EQ(win.files.Content("C:\\QV4\\UNINST\\rirovero1_0.rec"),
+            "RIrovERO uninstall record 1\r\nfile|" + tasks + "\r\n");
+  // A failed run takes the record away with the log.
+  journal.RollBack();
+  EXPECT_FALSE(win.files.FileExists("C:\\QV4\\UNINST\\rirovero1_0.rec"));
+}
+
 TEST(UninstallLogFailureTest, ThrowsAndTheRollBackBringsTheOldLogBack) {
   struct Case {
     const char* name;

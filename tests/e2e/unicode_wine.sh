@@ -1,0 +1,66 @@
+#!/bin/bash
+# Names and texts whole whatever the system's code pages, under Wine:
+# - English system (code page 1252): a readme in code page 1252 shows é and ü; the base
+#   product in C:\Café, typed into the directory box, installs there; the uninstall log is
+#   in code page 1252 and rmvlogex.exe removes the installation by it.
+# - unzipper.exe: Cyrillic names on a Russian console arrive readable; redirected output is
+#   UTF-8; arguments with letters of any language.
+#   tests/e2e/unicode_wine.sh            (runs itself under xvfb-run when there is no display)
+source "$(dirname "$0")/lib.sh"
+
+# ---- English system, the base product in C:\Café
+scenario cafe
+cafe=$drive_c/Café
+base_product "$cafe"
+cafe_before=$(state "$cafe")
+system_before=$(state "$system")
+installer_folder "[Main]" "FinalMessage=0"
+printf 'Caf\xe9 M\xfcnster\r\nreads well.\r\n' >"$app/readme_en.txt"
+readme_title="About RI rov ERO [readme_en.txt]"
+start_installer en
+if window "$main"; then
+  drive click "$main" "About RI rov ERO"
+  if window "$readme_title"; then
+    shot viewer_1252 "$readme_title"
+    check "a readme in code page 1252" "Café Münster reads well." "$texts"
+    drive click "$readme_title" "OK"
+    drive gone "$readme_title" 10 || fail "viewer still open after OK"
+  fi
+  drive settext "$main" 'C:\Café'
+  drive click "$main" "Install"
+fi
+installer_ends 0
+installed_files "$cafe"
+log=$cafe/UNINST/rirovero1_0.log
+same "the uninstall log in code page 1252" \
+  "$(expected_log "$english_header" 'C:\Café' | iconv -f UTF-8 -t CP1252)" "$(cat "$log")"
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 wine "$system/rmvlogex.exe" 'C:\Café\UNINST\rirovero1_0.log' &
+uninstaller=$!
+answer "Uninstall RI rov ERO" "&Yes" "Do you want to uninstall RI rov ERO?"
+answer "Uninstall RI rov ERO" "OK" "RI rov ERO is completely uninstalled."
+ends "$uninstaller" "rmvlogex.exe" 0 30
+same "C:\\Café as before" "$cafe_before" "$(state "$cafe")"
+expect_none "the Start Menu group is gone" "$group"
+
+# ---- unzipper.exe and the console
+scenario console
+names=$work/names
+mkdir -p "$names/Документы"
+printf 'text\n' >"$names/Документы/Прочти меня.txt"
+(cd "$names" && zip -q -r "$work/utf8.zip" Документы)
+unzipper=$build/unzipper.exe
+# A terminal is a console to Wine: what it shows must be the names themselves.
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 script -qec "wine '$unzipper' -l '$(winpath "$work")\\utf8.zip'" /dev/null \
+  >"$work/screen" 2>&1 || true
+check "a Russian console shows the Cyrillic names" 'Документы\Прочти меня.txt' "$(tr -d '\r' <"$work/screen")"
+for language in ru_RU en_US; do
+  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -l "$(winpath "$work")\\utf8.zip" \
+    >"$work/listing" 2>/dev/null || true
+  check "$language: redirected output in UTF-8" 'Документы\Прочти меня.txt' "$(tr -d '\r' <"$work/listing")"
+  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -o -d "$(winpath "$work")\\out-é-$language" \
+    "$(winpath "$work")\\utf8.zip" >/dev/null 2>&1 || true
+  same_file "$language: extracted into a folder named in the argument" \
+    "$names/Документы/Прочти меня.txt" "$work/out-é-$language/Документы/Прочти меня.txt"
+done
+
+e2e_done
