@@ -44,23 +44,29 @@ expect_none "the Start Menu group is gone" "$group"
 
 # ---- unzipper.exe and the console
 scenario console
-names=$work/names
-mkdir -p "$names/Документы"
-printf 'text\n' >"$names/Документы/Прочти меня.txt"
-(cd "$names" && zip -q -r "$work/utf8.zip" Документы)
 unzipper=$build/unzipper.exe
+# Wine's drive Z: is the Unix root.
+zpath() { printf 'Z:%s' "${1//\//\\}"; }
+# Names stored the old Windows way: code page 866, no flag.
+cp866=$e2e_repo/tests/fixtures/f-names-cp866.zip
+names=('Документы\Прочти меня.txt' 'Ёлка-ёж №1.txt' 'Задачи\Алгебра\задача_01.txt')
 # A terminal is a console to Wine: what it shows must be the names themselves.
-LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 script -qec "wine '$unzipper' -l '$(winpath "$work")\\utf8.zip'" /dev/null \
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 script -qec "stty cols 200; wine '$unzipper' -l '$(zpath "$cp866")'" /dev/null \
   >"$work/screen" 2>&1 || true
-check "a Russian console shows the Cyrillic names" 'Документы\Прочти меня.txt' "$(tr -d '\r' <"$work/screen")"
+for name in "${names[@]}"; do
+  check "a Russian console shows $name" "$name" "$(tr -d '\r' <"$work/screen")"
+done
 for language in ru_RU en_US; do
-  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -l "$(winpath "$work")\\utf8.zip" \
+  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -l "$(zpath "$cp866")" \
     >"$work/listing" 2>/dev/null || true
-  check "$language: redirected output in UTF-8" 'Документы\Прочти меня.txt' "$(tr -d '\r' <"$work/listing")"
-  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -o -d "$(winpath "$work")\\out-é-$language" \
-    "$(winpath "$work")\\utf8.zip" >/dev/null 2>&1 || true
-  same_file "$language: extracted into a folder named in the argument" \
-    "$names/Документы/Прочти меня.txt" "$work/out-é-$language/Документы/Прочти меня.txt"
+  for name in "${names[@]}"; do
+    check "$language: redirected output in UTF-8 names $name" "$name" "$(tr -d '\r' <"$work/listing")"
+  done
+  out=$work/out-é-$language
+  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -o -d "$(zpath "$out")" "$(zpath "$cp866")" \
+    >/dev/null 2>&1 || true
+  same "$language: the names extracted into a folder named in the argument" \
+    "$(printf '%s\n' "${names[@]//\\//}" | LC_ALL=C sort)" "$(cd "$out" 2>/dev/null && find . -type f | cut -c3- | LC_ALL=C sort)"
 done
 
 e2e_done
