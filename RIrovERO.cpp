@@ -18,11 +18,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wchar_t path[32768] = {};
   GetModuleFileNameW(nullptr, path, 32768);
   ui::Application().SetExeName(platform::win32::Narrow(path));
-  const int status = RunInstaller(platform::CommandTail(platform::win32::Narrow(GetCommandLineW())), [] {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    ui::win32::InstallWin32Ui();
-  });
+  const int status =
+      RunInstaller(platform::CommandTail(platform::win32::Narrow(GetCommandLineW())), [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        ui::win32::InstallWin32Ui();
+      });
   CoUninitialize();
   return status;
 }

@@ -167,6 +167,7 @@ class TUnZipper {
   static std::optional<TSkipReason> Undecodable(const TZipHeaderInfo& entry);
   void PositionAtData(const TZipHeaderInfo& entry);
   std::string DestinationDir() const;
+  std::vector<std::string> PasswordForms() const;
   bool PasswordAccepted(int index);
   void Skip(TSkipReason reason, int index);
   void Decode();
@@ -203,6 +204,7 @@ class TUnZipper {
   TZipHeaderInfo current_entry_;
   int files_extracted_ = 0;
   bool retry_entry_ = false;
+  size_t password_form_ = 0;  // which of PasswordForms() the entry is being tried with
   int64_t total_bytes_ = 0;
   int64_t bytes_done_ = 0;
   std::unique_ptr<DecodeContext> decode_context_;

@@ -109,6 +109,21 @@ void TUnZipper::Skip(TSkipReason reason, int index) {
   --files_extracted_;
 }
 
+// The bytes the archive was made with decide, and the password's text does not say which
+// they were: as given (UTF-8), then as the OEM and the ANSI code page spell it.
+std::vector<std::string> TUnZipper::PasswordForms() const {
+  std::vector<std::string> forms{Password};
+  const auto add = [&](std::string form) {
+    if (std::find(forms.begin(), forms.end(), form) == forms.end())
+      forms.push_back(std::move(form));
+  };
+  if (platform::CodePageHolds(Password, platform::kCodePageDosCyrillic)) {
+    add(platform::Utf8ToCodePage(Password, platform::kCodePageDosCyrillic));
+  }
+  if (platform::AnsiHolds(Password)) add(platform::Utf8ToAnsi(Password));
+  return forms;
+}
+
 bool TUnZipper::PasswordAccepted(int index) {
   const auto check_byte = static_cast<uint8_t>(current_entry_.HasDescriptor()
                                                    ? (current_entry_.FileDateTime >> 8) & 0xFF
@@ -117,7 +132,13 @@ bool TUnZipper::PasswordAccepted(int index) {
     uint8_t header[ZipCrypto::kHeaderSize] = {};
     archive_stream_->Read(header, ZipCrypto::kHeaderSize);
     current_entry_.CompressedSize -= ZipCrypto::kHeaderSize;
-    if (keys_.DecryptHeader(Password, header) == check_byte) return true;
+    const std::vector<std::string> forms = PasswordForms();
+    for (; password_form_ < forms.size(); ++password_form_) {
+      uint8_t trial[ZipCrypto::kHeaderSize];
+      std::copy(header, header + ZipCrypto::kHeaderSize, trial);
+      if (keys_.DecryptHeader(forms[password_form_], trial) == check_byte) return true;
+    }
+    password_form_ = 0;
     if (!OnBadPassword) return false;
     std::string new_password = Password;
     OnBadPassword(this, index, new_password);
@@ -412,7 +433,12 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
     return;
   }
   if (current_entry_.Encrypted()) {
-    if (OnBadPassword) {
+    // The header check passes one wrong password in 256: the next form of it gets its turn.
+    if (password_form_ + 1 < PasswordForms().size()) {
+      ++password_form_;
+      retry_entry_ = true;
+    } else if (OnBadPassword) {
+      password_form_ = 0;
       std::string new_password = Password;
       OnBadPassword(this, index, new_password);
       if (new_password != Password) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "archive/zip_records.h"
 #include "decode/crc32.h"
 #include "platform/text.h"
 
@@ -12,15 +13,6 @@ constexpr uint16_t kUtf8NamesFlag = 0x0800;
 constexpr uint16_t kUnicodePathId = 0x7075;
 constexpr uint8_t kUnicodePathVersion = 1;
 
-uint16_t GetU16(const unsigned char* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t GetU32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 uint32_t Crc32Of(std::string_view bytes) {
   return ~crc32::Update(0xFFFFFFFF, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -28,11 +20,11 @@ uint32_t Crc32Of(std::string_view bytes) {
 // Version 1, the CRC-32 of the stored name, the name in UTF-8. A field made for another
 // name (the stored one was changed since) does not count.
 std::optional<std::string_view> UnicodePath(std::string_view stored, std::string_view extra) {
-  const auto* p = reinterpret_cast<const unsigned char*>(extra.data());
+  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
   for (size_t at = 0; at + 4 <= extra.size();) {
     const uint16_t id = GetU16(p + at);
     const size_t size = std::min<size_t>(GetU16(p + at + 2), extra.size() - at - 4);
-    const unsigned char* field = p + at + 4;
+    const uint8_t* field = p + at + 4;
     at += 4 + size;
     if (id != kUnicodePathId || size < 5 || field[0] != kUnicodePathVersion) continue;
     if (GetU32(field + 1) != Crc32Of(stored)) continue;

@@ -70,6 +70,7 @@ int TUnZipper::ExtractionPass() {
     // would do nothing, and a refused one would count twice.
     for (int i = 0; i < Count(); ++i) {
       if (!sorted_list_->Entry(i)->Selected) continue;
+      password_form_ = 0;
       do {
         ExtractEntry(i);
       } while (retry_entry_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/helpers.h"
+#include "archive/stored_name.h"
 #include "platform/dos_time.h"
 #include "platform/text.h"
 
@@ -81,14 +82,6 @@ std::optional<std::string> ReadBytes(TStream& stream, uint16_t length) {
   std::string bytes(length, '\0');
   if (stream.Read(bytes.data(), length) != length) return std::nullopt;
   return bytes;
-}
-
-// Reads a stored name: "/" becomes "\", and the OEM code page becomes UTF-8.
-std::optional<std::string> ReadName(TStream& stream, uint16_t length) {
-  auto name = ReadBytes(stream, length);
-  if (!name) return std::nullopt;
-  std::replace(name->begin(), name->end(), '/', '\\');
-  return platform::OemNameToUtf8(*name);
 }
 
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFF;
@@ -173,7 +166,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
     n += stream->Read(h + n, kCentralHeaderSize - n);
   }
   if (n == kCentralHeaderSize && GetU32(h) == kCentralSignature) {
-    const auto name = ReadName(*stream, GetU16(h + 28));
+    const auto name = ReadBytes(*stream, GetU16(h + 28));
     if (name) {
       // A short extra field (the file ends) keeps what it has; the data read decides later.
       std::string extra(GetU16(h + 30), '\0');
@@ -189,7 +182,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
       LocalHeaderOffset = GetU32(h + 42);
       ApplyZip64Extra(extra, true);
       ApplyTimestampExtra(extra);
-      SetPath(*name);
+      SetPath(StoredNameToText(*name, Flags, extra));
       CentralHeaderOffset = start;
       return true;
     }
@@ -202,7 +195,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
   const int64_t start = stream.Position();
   uint8_t h[kLocalHeaderSize];
   if (stream.Read(h, kLocalHeaderSize) == kLocalHeaderSize && GetU32(h) == kLocalSignature) {
-    const auto name = ReadName(stream, GetU16(h + 26));
+    const auto name = ReadBytes(stream, GetU16(h + 26));
     const auto extra = name ? ReadBytes(stream, GetU16(h + 28)) : std::nullopt;
     if (extra) {
       SetSharedFields(h + 4);
@@ -211,7 +204,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
       ExternalAttributes = 0;
       ApplyZip64Extra(*extra, false);
       ApplyTimestampExtra(*extra);
-      SetPath(*name);
+      SetPath(StoredNameToText(*name, Flags, *extra));
       LocalHeaderOffset = static_cast<uint64_t>(start);
       return true;
     }

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "platform/file_system.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ RunLog::~RunLog() = default;
 
 void RunLog::Line(const std::string& text) {
   if (!file_) return;
-  const std::string line = Now() + " " + platform::AnsiToUtf8(text) + "\r\n";
+  const std::string line = Now() + " " + text + "\r\n";
   file_->Write(line.data(), static_cast<int32_t>(line.size()));
 }
 

@@ -19,7 +19,7 @@ class RunLog {
   RunLog(const RunLog&) = delete;
   RunLog& operator=(const RunLog&) = delete;
 
-  // One entry in the program's own text (ANSI); a text of several lines stays together.
+  // One entry in the program's own text (UTF-8); a text of several lines stays together.
   void Line(const std::string& text);
   void Record(InstallEvent event, const std::string& subject);
   // The last line: "exit status N".

@@ -19,7 +19,7 @@ inline constexpr DeviceNames kThisSystemDevices = DeviceNames::Refused;
 inline constexpr DeviceNames kThisSystemDevices = DeviceNames::Ordinary;
 #endif
 
-// A relative path ("\" or "/" separated, ANSI) about to be joined under a root: true when it
+// A relative path ("\" or "/" separated, UTF-8) about to be joined under a root: true when it
 // names something below the root. Refused:
 //  - a leading separator (the drive's root; with two, a share or the "\\?\" and "\\.\"
 //    namespaces) and any ":" (a drive, or a stream as in "a.txt:s");

@@ -99,7 +99,7 @@ std::string UnknownSwitchText(const LaunchOptions& options, const std::string& l
   std::string words;
   for (const std::string& word : options.unknown) words += (words.empty() ? "" : " ") + word;
   const Bilingual pick(language);
-  return pick("Неизвестный параметр командной строки: ", "Unknown command line switch: ") +
-         words + pick(". Установка не выполнена.", ". Nothing was installed.") + "\r\n\r\n" +
+  return pick("Неизвестный параметр командной строки: ", "Unknown command line switch: ") + words +
+         pick(". Установка не выполнена.", ". Nothing was installed.") + "\r\n\r\n" +
          SwitchesText(language);
 }

@@ -8,5 +8,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ui::win32::InstallWin32Ui();
-  return RunUninstaller(platform::SplitCommandLine(platform::CommandTail(platform::win32::Narrow(GetCommandLineW()))));
+  return RunUninstaller(platform::SplitCommandLine(
+      platform::CommandTail(platform::win32::Narrow(GetCommandLineW()))));
 }

@@ -132,7 +132,8 @@ class Win32FileSystem : public FileSystem {
     return MoveFileW(WidePath(from).c_str(), WidePath(to).c_str()) != 0;
   }
   bool Replace(const std::string& from, const std::string& to) override {
-    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+           0;
   }
   bool Copy(const std::string& from, const std::string& to, bool fail_if_exists) override {
     return CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), fail_if_exists) != 0;

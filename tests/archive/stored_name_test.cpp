@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "decode/crc32.h"
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "archive/UnZipper.h"
+#include "platform/text.h"
+#include "tests/support/archive_file.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -18,10 +27,8 @@ std::string U32(uint32_t v) {
 
 // An Info-ZIP Unicode Path field (0x7075, version 1) for `stored`.
 std::string UnicodePath(std::string_view stored, std::string_view utf8, uint8_t version = 1) {
-  const uint32_t crc =
-      ~crc32::Update(0xFFFFFFFF, reinterpret_cast<const uint8_t*>(stored.data()), stored.size());
-  const std::string body =
-      std::string(1, static_cast<char>(version)) + U32(crc) + std::string(utf8);
+  const std::string body = std::string(1, static_cast<char>(version)) +
+                           U32(Crc32Of(std::string(stored))) + std::string(utf8);
   return U16(0x7075) + U16(static_cast<uint16_t>(body.size())) + body;
 }
 
@@ -50,6 +57,63 @@ TEST(StoredName, TheEntrySaysWhichEncoding) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StoredNameToText(c.stored, c.flags, c.extra), c.text) << c.name;
+  }
+}
+
+// Archives of today's tools (Info-ZIP zip 3.0 sets the UTF-8 flag), of old Windows (code page
+// 866 without it, written by Python) and with a Unicode Path field extract to their names.
+TEST(StoredName, ArchivesOfEveryKindExtractToTheirNames) {
+  const struct {
+    const char* archive;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"f-names-utf8-zip.zip", {"café/naïve.txt", "Документы/Прочти меня.txt"}},
+      {"f-names-cp866.zip",
+       {"Документы/Прочти меня.txt", "Задачи/Алгебра/задача_01.txt", "Ёлка-ёж №1.txt"}},
+      {"f-names-unicode-path.zip", {"Zadachi/stale.txt", "Документы/Прочти.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    ScratchDir scratch;
+    TUnZipper zip;
+    zip.DoAll = true;
+    zip.RecreateDirs = true;
+    zip.SetDestDir(scratch.str());
+    zip.SetZipName(FixturePath(c.archive));
+    zip.UnZip();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(scratch.path())) {
+      if (!e.is_regular_file()) continue;
+      const auto name = e.path().lexically_relative(scratch.path()).generic_u8string();
+      files.emplace_back(name.begin(), name.end());
+    }
+    std::vector<std::string> expected = c.files;
+    std::sort(files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+  }
+}
+
+// A password typed in UTF-8 opens entries whose password was typed on a DOS or Windows
+// system in Russian, and on a UTF-8 one.
+TEST(StoredName, APasswordOpensEntriesMadeWithItInAnyCodePage) {
+  const std::string password = "пароль";
+  ScratchDir scratch;
+  ZipBuilder builder;
+  for (const auto& [name, bytes] :
+       {std::pair{"oem.txt", platform::Utf8ToCodePage(password, platform::kCodePageDosCyrillic)},
+        std::pair{"ansi.txt", platform::Utf8ToCodePage(password, platform::kCodePageCyrillic)},
+        std::pair{"utf8.txt", password}}) {
+    builder.Add({.name = name, .data = std::string("made with ") + name, .password = bytes});
+  }
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.Password = password;
+  zip.SetDestDir(scratch.str());
+  zip.SetZipName(WriteArchive(scratch, "p.zip", builder.Build()));
+  EXPECT_EQ(zip.UnZip(), 3);
+  for (const char* name : {"oem.txt", "ansi.txt", "utf8.txt"}) {
+    EXPECT_EQ(scratch.Read(name), std::string("made with ") + name);
   }
 }
 

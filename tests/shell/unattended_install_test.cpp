@@ -58,7 +58,7 @@ TEST_F(UnattendedInstallTest, SilentRunShowsNothingAsksNothingAndLogsWhatHappene
             "content of RIrovERO/readme.txt");
   // Russian without the language window, as /LANG says.
   EXPECT_TRUE(win.files.Content("C:\\Program Files\\QV4\\UNINST\\rirovero1_0.log")
-                  .starts_with(Cp("Удаление RI rov ERO|")));
+                  .starts_with(platform::Utf8ToAnsi("Удаление RI rov ERO|")));
   const std::string log = Log();
   for (const std::string line :
        {"start: RIrovERO.exe /S /LANG=ru /LOG=C:\\inst.log /D=C:\\Program Files\\QV4",

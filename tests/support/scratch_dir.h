@@ -12,8 +12,11 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The path as the zip reader takes it (ANSI code page, no trailing separator).
-  std::string str() const { return path_.string(); }
+  // The path as the zip reader takes it (UTF-8, no trailing separator).
+  std::string str() const {
+    const auto utf8 = path_.u8string();
+    return {utf8.begin(), utf8.end()};
+  }
   std::string Read(const std::string& relative) const;
   void Write(const std::string& relative, const std::string& content) const;
 
