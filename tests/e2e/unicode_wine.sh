@@ -5,6 +5,9 @@
 #   in code page 1252 and rmvlogex.exe removes the installation by it.
 # - unzipper.exe: Cyrillic names on a Russian console arrive readable; redirected output is
 #   UTF-8; arguments with letters of any language.
+# - Archives with names in UTF-8 (Info-ZIP zip 3.0), in code page 866 without the flag
+#   (Python) and with a Unicode Path field extract to their names on a Russian and on an
+#   English system; so does an entry whose path has 300 characters.
 #   tests/e2e/unicode_wine.sh            (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
@@ -62,11 +65,28 @@ for language in ru_RU en_US; do
   for name in "${names[@]}"; do
     check "$language: redirected output in UTF-8 names $name" "$name" "$(tr -d '\r' <"$work/listing")"
   done
-  out=$work/out-é-$language
-  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -o -d "$(zpath "$out")" "$(zpath "$cp866")" \
-    >/dev/null 2>&1 || true
-  same "$language: the names extracted into a folder named in the argument" \
-    "$(printf '%s\n' "${names[@]//\\//}" | LC_ALL=C sort)" "$(cd "$out" 2>/dev/null && find . -type f | cut -c3- | LC_ALL=C sort)"
 done
+
+# extracted LANGUAGE ARCHIVE NAME...: the archive extracts on that system into a folder whose
+# name has an accent, to exactly the files NAMEd.
+extracted() {
+  local language=$1 archive=$2 out=$work/out-é-$1-$(basename "$2" .zip)
+  shift 2
+  LANG=$language.UTF-8 LC_ALL=$language.UTF-8 wine "$unzipper" -o -d "$(zpath "$out")" "$(zpath "$archive")" \
+    >/dev/null 2>&1 || true
+  same "$language: $(basename "$archive") extracts to its names" \
+    "$(printf '%s\n' "$@" | LC_ALL=C sort)" "$(cd "$out" 2>/dev/null && find . -type f | cut -c3- | LC_ALL=C sort)"
+}
+fixtures=$e2e_repo/tests/fixtures
+long_name=$(printf 'folder-%02d/' $(seq 1 29))file-x.txt
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w").writestr(sys.argv[2], "deep\n")' \
+  "$work/long.zip" "$long_name"
+for language in ru_RU en_US; do
+  extracted $language "$cp866" "${names[@]//\\//}"
+  extracted $language "$fixtures/f-names-utf8-zip.zip" 'Документы/Прочти меня.txt' 'café/naïve.txt'
+  extracted $language "$fixtures/f-names-unicode-path.zip" 'Документы/Прочти.txt' 'Zadachi/stale.txt'
+  extracted $language "$work/long.zip" "$long_name"
+done
+same "the long path has 300 characters" 300 "${#long_name}"
 
 e2e_done
