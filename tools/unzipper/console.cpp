@@ -17,6 +17,7 @@ namespace {
 // Text goes through the console streams: on Windows a console window shows it in its own
 // characters, and a file or a pipe gets UTF-8.
 void Write(FILE* f, const std::string& text) {
+  std::fflush(f);  // an entry's bytes written before go first
   (f == stdout ? platform::ConsoleOut() : platform::ConsoleErr()) << text << std::flush;
 }
 
