@@ -95,7 +95,7 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
       "перезагрузить компьютер и повторно выполнить установку %s %s.",
       "These problems may lead to an unproper work of %1:s.\r\nWe recommend to you to reload "
       "your computer and repeat the installation of the %3:s %2:s.");
-  c.MsgNotPutBack = pick.Utf8(
+  c.MsgNotPutBack = pick(
       "Не удалось вернуть в прежнее состояние следующие файлы: \r\n%s.\r\nЗакройте "
       "программы, которые их используют, и снова запустите программу установки: прежде всего "
       "она вернет эти файлы на место.",

@@ -2,7 +2,8 @@
 # Names and texts whole whatever the system's code pages, under Wine:
 # - English system (code page 1252): a readme in code page 1252 shows é and ü; the base
 #   product in C:\Café, typed into the directory box, installs there; the uninstall log is
-#   in code page 1252 and rmvlogex.exe removes the installation by it.
+#   in code page 1252, a placed file whose Cyrillic name it cannot hold is named in the
+#   record beside it, and rmvlogex.exe removes the whole installation by them.
 # - unzipper.exe: Cyrillic names on a Russian console arrive readable; redirected output is
 #   UTF-8; arguments with letters of any language.
 # - Archives with names in UTF-8 (Info-ZIP zip 3.0), in code page 866 without the flag
@@ -17,6 +18,9 @@ cafe=$drive_c/Café
 base_product "$cafe"
 cafe_before=$(state "$cafe")
 system_before=$(state "$system")
+make_payload_files
+printf 'tasks\r\n' >"$payload_files/RIrovERO/Задачи.txt"
+payload "$app/RIrovERO.dat" "${payload_names[@]}" RIrovERO/Задачи.txt
 installer_folder "[Main]" "FinalMessage=0"
 printf 'Caf\xe9 M\xfcnster\r\nreads well.\r\n' >"$app/readme_en.txt"
 readme_title="About RI rov ERO [readme_en.txt]"
@@ -34,6 +38,8 @@ if window "$main"; then
 fi
 installer_ends 0
 installed_files "$cafe"
+same_file "installed the file with a Cyrillic name" "$payload_files/RIrovERO/Задачи.txt" "$cafe/RIrovERO/Задачи.txt"
+check "the record beside the log names it" 'file|C:\Café\RIrovERO\Задачи.txt' "$(tr -d '\r' <"$cafe/UNINST/rirovero1_0.rec")"
 log=$cafe/UNINST/rirovero1_0.log
 same "the uninstall log in code page 1252" \
   "$(expected_log "$english_header" 'C:\Café' | iconv -f UTF-8 -t CP1252)" "$(cat "$log")"

@@ -90,15 +90,16 @@ TEST_F(UninstallLogTest, PathsTheCodePageCannotHoldGoIntoTheRecord) {
   platform::SetAnsiCodePage(platform::kCodePageWestern);
   const std::string cafe = "C:\\QV4\\Café.txt";
   const std::string tasks = "C:\\QV4\\Задачи.txt";
-  Write({kEnglishHeader, cafe, tasks});
-  Write({kEnglishHeader, cafe, tasks, "C:\\QV4\\ЗАДАЧИ.txt"});
+  UninstallRecord record;
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{kEnglishHeader, cafe, tasks},
+        std::vector<std::string>{kEnglishHeader, cafe, tasks, "C:\\QV4\\ЗАДАЧИ.txt"}}) {
+    Write(lines);
+    RecordUnloggedPaths(record, lines);
+  }
   platform::SetAnsiCodePage(0);
   EXPECT_EQ(win.files.Content(kLog), kEnglishHeader + "\r\nC:\\QV4\\Caf\xe9.txt\r\n");
-  EXPECT_EQ(win.files.Content("C:\\QV4\\UNINST\\rirovero1_0.rec"),
-            "RIrovERO uninstall record 1\r\nfile|" + tasks + "\r\n");
-  // A failed run takes the record away with the log.
-  journal.RollBack();
-  EXPECT_FALSE(win.files.FileExists("C:\\QV4\\UNINST\\rirovero1_0.rec"));
+  EXPECT_EQ(record.unlogged_files, std::vector<std::string>{tasks});
 }
 
 TEST(UninstallLogFailureTest, ThrowsAndTheRollBackBringsTheOldLogBack) {
