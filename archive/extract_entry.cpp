@@ -9,6 +9,7 @@
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
 #include "archive/link_checks.h"
+#include "archive/stored_name.h"
 #include "archive/stored_path.h"
 #include "decode/decoders.h"
 #include "platform/file_system.h"
@@ -391,9 +392,8 @@ void TUnZipper::FinishLinksAndFolders() {
   platform::FileSystem& files = platform::Files();
   for (Deferred& link : pending_links_) {
     current_entry_.Assign(link.entry);
-    std::string target = link.target;
-    std::replace(target.begin(), target.end(), '/', '\\');
-    target = platform::OemToAnsiText(target);
+    // A link's target is stored as its name is.
+    const std::string target = StoredNameToText(link.target, link.entry.Flags, "");
     if (PathRunsThroughLink(dest_dir_, link.path) ||
         !LinkStaysInside(dest_dir_, link.path, target)) {
       Skip(srUnsafeLink, link.index);
