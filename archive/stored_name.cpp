@@ -20,17 +20,12 @@ uint32_t Crc32Of(std::string_view bytes) {
 // Version 1, the CRC-32 of the stored name, the name in UTF-8. A field made for another
 // name (the stored one was changed since) does not count.
 std::optional<std::string_view> UnicodePath(std::string_view stored, std::string_view extra) {
-  const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
-  for (size_t at = 0; at + 4 <= extra.size();) {
-    const uint16_t id = GetU16(p + at);
-    const size_t size = std::min<size_t>(GetU16(p + at + 2), extra.size() - at - 4);
-    const uint8_t* field = p + at + 4;
-    at += 4 + size;
-    if (id != kUnicodePathId || size < 5 || field[0] != kUnicodePathVersion) continue;
-    if (GetU32(field + 1) != Crc32Of(stored)) continue;
-    return extra.substr(static_cast<size_t>(field - p) + 5, size - 5);
+  const auto field = ExtraFieldData(extra, kUnicodePathId);
+  if (!field || field->size() < 5 || static_cast<uint8_t>((*field)[0]) != kUnicodePathVersion ||
+      GetU32(reinterpret_cast<const uint8_t*>(field->data()) + 1) != Crc32Of(stored)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return field->substr(5);
 }
 
 // Broken UTF-8 becomes U+FFFD, so that every layer below sees well-formed text.

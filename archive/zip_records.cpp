@@ -88,7 +88,8 @@ constexpr uint32_t kAllOnes32 = 0xFFFFFFFF;
 constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kTimestampExtraId = 0x5455;
 
-// The data of the first field `id` of an extra field (cut short where the extra field ends).
+}  // namespace
+
 std::optional<std::string_view> ExtraFieldData(std::string_view extra, uint16_t id) {
   const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
   size_t at = 0;
@@ -99,8 +100,6 @@ std::optional<std::string_view> ExtraFieldData(std::string_view extra, uint16_t 
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 // The local and central headers share the run of fields from "version needed to extract" to
 // "extra field length" (APPNOTE 4.3.7 and 4.3.12); `p` points at its start.

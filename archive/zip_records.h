@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "archive/object_list.h"
 #include "platform/stream.h"
@@ -30,6 +31,9 @@ constexpr uint16_t kStrongEncryptionFlag = 0x0040;
 uint16_t GetU16(const uint8_t* p);
 uint32_t GetU32(const uint8_t* p);
 uint64_t GetU64(const uint8_t* p);
+
+// The data of the first field `id` of an extra field (cut short where the extra field ends).
+std::optional<std::string_view> ExtraFieldData(std::string_view extra, uint16_t id);
 
 class TZipHeaderInfo : public TObject {
  public:

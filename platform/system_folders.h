@@ -11,7 +11,9 @@ namespace platform {
 // CSIDL values of the shell folders the installer uses.
 constexpr int kCsidlPrograms = 2;
 constexpr int kCsidlDesktopDirectory = 16;
+constexpr int kCsidlStartMenu = 0x0B;
 // The same folders for every account of the machine.
+constexpr int kCsidlCommonStartMenu = 0x16;
 constexpr int kCsidlCommonPrograms = 0x17;
 constexpr int kCsidlCommonDesktopDirectory = 0x19;
 

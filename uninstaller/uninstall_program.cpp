@@ -15,12 +15,9 @@ namespace {
 
 // The shell's folders for shortcuts: only shortcuts inside them are removed, and never they.
 constexpr int kShortcutFolders[] = {
-    platform::kCsidlPrograms,
-    platform::kCsidlDesktopDirectory,
-    0x0B,  // CSIDL_STARTMENU
-    0x16,  // CSIDL_COMMON_STARTMENU
-    0x17,  // CSIDL_COMMON_PROGRAMS
-    0x19,  // CSIDL_COMMON_DESKTOPDIRECTORY
+    platform::kCsidlPrograms,       platform::kCsidlDesktopDirectory,
+    platform::kCsidlStartMenu,      platform::kCsidlCommonStartMenu,
+    platform::kCsidlCommonPrograms, platform::kCsidlCommonDesktopDirectory,
 };
 
 std::vector<std::string> ShortcutFolders() {
