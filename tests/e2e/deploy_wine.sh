@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installing from a deployment script under Wine: RIrovERO.exe /S /D=... /LANG=... /LOG=...
-# - silent: no window of the installer ever exists while it runs (the driver starts it and
-#   looks at the top-level windows every few milliseconds), status 0, the UTF-8 log lists
+# - silent: no window of the installer is ever shown, nor one of its own classes made, while
+#   it runs (the driver starts it and looks at the top-level windows every few milliseconds;
+#   the system's hidden COM helper window does not count), status 0, the UTF-8 log lists
 #   what happened; the entry in the list of installed programs (`wine reg query`, Wine's own
 #   `uninstaller --list`); the group in the common Start Menu (the installer runs elevated);
 #   the entry's QuietUninstallString, run as it stands, removes the add-on without a window,

@@ -35,8 +35,9 @@
 //                                    with the program's exit code
 //   driver watch COMMAND-LINE        runs the program, looks at the top-level windows every few
 //                                    milliseconds while it runs, prints "class<TAB>caption"
-//                                    of each window of the program seen (shown or hidden),
-//                                    and exits with the program's exit code
+//                                    of each window of the program seen (shown, or hidden
+//                                    and of our own classes), and exits with the program's
+//                                    exit code
 //   driver hold FILE FLAG            opens FILE without sharing, prints "held", and keeps it
 //                                    open until the file FLAG exists
 //   driver files DIR                 prints "path<TAB>attributes<TAB>last write" of every file
@@ -309,11 +310,15 @@ BOOL CALLBACK NoteWindowOf(HWND hwnd, LPARAM param) {
   DWORD owner = 0;
   GetWindowThreadProcessId(hwnd, &owner);
   if (owner != watched->process_id) return TRUE;
+  // Hidden helpers of the system (COM's thread window) come and go with the calls that need
+  // them; a shown window, or any window of our own classes, is what must never be.
+  const std::wstring cls = ClassOf(hwnd);
+  if (!IsWindowVisible(hwnd) && cls.rfind(L"RIrovERO", 0) != 0) return TRUE;
   for (HWND known : watched->seen) {
     if (known == hwnd) return TRUE;
   }
   watched->seen.push_back(hwnd);
-  std::printf("%s\t%s\n", Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str());
+  std::printf("%s\t%s\n", Utf8(cls).c_str(), Utf8(TextOf(hwnd)).c_str());
   std::fflush(stdout);
   return TRUE;
 }
