@@ -43,6 +43,10 @@ bool AnsiHolds(std::string_view utf8);
 // CompareString with the user's default locale and case folding: <0, 0, >0. Elsewhere than
 // Win32: code points compared with Latin and Cyrillic letters folded to capitals.
 int CompareTextLocale(std::string_view a, std::string_view b);
+// The identity of a text under CompareTextLocale, made once per text for hash and ordered
+// containers: two texts compare equal exactly when their keys are equal, and keys compared as
+// bytes order as the texts do. Keys are for comparing only, never for showing or storing.
+std::string TextLocaleKey(std::string_view text);
 
 // The platform's LowerCase/UpperCase/CompareText: ASCII letters only.
 std::string AsciiLower(std::string_view text);

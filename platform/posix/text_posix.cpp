@@ -51,4 +51,18 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
   return (i < a.size()) - (j < b.size());
 }
 
+std::string TextLocaleKey(std::string_view text) {
+  // Three bytes per folded code point, most significant first: byte order is code point order.
+  std::string key;
+  key.reserve(text.size() * 3);
+  size_t at = 0;
+  while (at < text.size()) {
+    const char32_t c = FoldCase(NextCodePoint(text, at));
+    key += static_cast<char>(c >> 16);
+    key += static_cast<char>((c >> 8) & 0xFF);
+    key += static_cast<char>(c & 0xFF);
+  }
+  return key;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // sort order, UTF-16.
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/system_code_page.h"
@@ -83,6 +84,23 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
     if (result != 0) return result - CSTR_EQUAL;
   }
   return CompareTextAscii(a, b);
+}
+
+std::string TextLocaleKey(std::string_view text) {
+  // The system's sort key with the same flags: it compares as CompareStringW does.
+  constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  const std::wstring wide = win32::Wide(text);
+  if (wide.size() <= INT_MAX) {
+    const int length = static_cast<int>(wide.size());
+    const int size = LCMapStringW(LOCALE_USER_DEFAULT, kFlags, wide.data(), length, nullptr, 0);
+    std::string key(static_cast<size_t>(std::max(size, 0)), '\0');
+    if (size > 0 && LCMapStringW(LOCALE_USER_DEFAULT, kFlags, wide.data(), length,
+                                 reinterpret_cast<LPWSTR>(key.data()), size) == size) {
+      key.pop_back();  // the terminating zero byte
+      return key;
+    }
+  }
+  return AsciiUpper(text);
 }
 
 }  // namespace platform

@@ -23,6 +23,38 @@ TEST(TextLocale, CompareIgnoresCaseOfLatinAndCyrillic) {
   EXPECT_NE(CompareTextLocale("Café", "Cafe"), 0);
 }
 
+// The key stands for the comparison: equal keys exactly for equal texts, and the same order.
+TEST(TextLocale, KeyAgreesWithTheComparison) {
+  const struct {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"C:\\Игры\\Задачи\\Ёлка.txt", "c:\\ИГРЫ\\задачи\\ёЛКА.TXT", true},
+      {"Ёж", "Еж", false},
+      {"ЯЩИК", "ящик", true},
+      {"Café\\Münster", "CAFÉ\\MÜNSTER", true},
+      {"Łódź Ÿ", "łÓDŹ ÿ", true},
+      {"Café", "Cafe", false},
+      {"readme.TXT", "README.txt", true},
+      {"a-b", "ab", false},
+      {"abc", "AB", false},
+      {"Алгебра", "задача", false},
+      {"a", "B", false},
+      {"", "", true},
+      {"", "a", false},
+      {"dir\\file", "dir\\file2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " | " + c.b);
+    const int compared = CompareTextLocale(c.a, c.b);
+    EXPECT_EQ(compared == 0, c.equal);
+    const std::string ka = TextLocaleKey(c.a);
+    const std::string kb = TextLocaleKey(c.b);
+    EXPECT_EQ(ka == kb, c.equal);
+    EXPECT_EQ((ka > kb) - (ka < kb), (compared > 0) - (compared < 0));
+  }
+}
+
 TEST(Text, TrimTextTakesBlanksAndControlCharactersFromBothEnds) {
   const std::pair<std::string, std::string> cases[] = {
       {"  -lru\r\n", "-lru"}, {"\t a b \t", "a b"}, {"   ", ""}, {"", ""}, {"x", "x"}};
