@@ -208,6 +208,7 @@ class TUnZipper {
   int64_t total_bytes_ = 0;
   int64_t bytes_done_ = 0;
   std::unique_ptr<DecodeContext> decode_context_;
+  std::string folder_checked_;  // free of links and made, in this pass
   // A symbolic link entry is decoded here, and made once every entry is out.
   std::optional<std::string> link_target_;
   struct Deferred {

@@ -101,6 +101,13 @@ int64_t BufferedStream::Seek(int64_t offset, int origin) {
     }
   }
   if (target == current) return target;
+  // Within the bytes already read (the next entry's header behind the last one's data): no
+  // system call, and no read of the same bytes again.
+  if (direction_ == Direction::Reading && target >= current - pos_ &&
+      target <= current + (end_ - pos_)) {
+    pos_ += static_cast<int32_t>(target - current);
+    return target;
+  }
   if (direction_ == Direction::Writing && !FlushBuffer()) throw EStreamError(StreamMessage(1));
   source_->Seek(target, 0);
   pos_ = -1;

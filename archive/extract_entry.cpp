@@ -214,13 +214,17 @@ void TUnZipper::ExtractEntry(int index) {
   }
 
   const std::string dir_path = DestinationDir();
-  if (!TestOnly && PathRunsThroughLink(dest_dir_, dir_path + entry.Filename())) {
-    Skip(srThroughLink, index);
-    return;
-  }
-  if (!TestOnly && RecreateDirs && !entry.Directory().empty() &&
-      !platform::Files().DirExists(dir_path)) {
-    platform::ForceDirectories(dir_path);
+  // The entries of a folder mostly follow each other: its checks and its making are done
+  // once for them all. Nothing of this pass makes a link before its end.
+  if (!TestOnly && dir_path != folder_checked_) {
+    if (PathRunsThroughLink(dest_dir_, dir_path + entry.Filename())) {
+      Skip(srThroughLink, index);
+      return;
+    }
+    if (RecreateDirs && !entry.Directory().empty() && !platform::Files().DirExists(dir_path)) {
+      platform::ForceDirectories(dir_path);
+    }
+    folder_checked_ = dir_path;
   }
   if (entry.IsDirectory()) {
     if (!TestOnly && RecreateDirs && !platform::Files().DirExists(dir_path)) {

@@ -38,8 +38,9 @@ bool PathRunsThroughLink(const std::string& dest_dir, const std::string& path) {
   for (const std::string& part : parts) {
     if (part.empty()) continue;
     folder += (folder.empty() ? "" : "\\") + part;
-    if (IsLink(folder)) return true;
-    if (!platform::Files().Attributes(folder)) return false;  // nothing deeper exists yet
+    const auto attributes = platform::Files().Attributes(folder);
+    if (!attributes) return false;  // nothing deeper exists yet
+    if ((*attributes & platform::kAttrReparsePoint) != 0) return true;
   }
   return false;
 }

@@ -36,6 +36,7 @@ int TUnZipper::ExtractionPass() {
   bytes_done_ = 0;
   pending_links_.clear();
   pending_folders_.clear();
+  folder_checked_.clear();
   files_extracted_ = Count();
   for (int i = 0; i < Count(); ++i) {
     TZipHeaderInfo& e = *sorted_list_->Entry(i);

@@ -108,23 +108,39 @@ int InflateStored(Inflater& z) {
   return kInflateOk;
 }
 
-// RFC 1951 section 3.2.6. The tables are built afresh for every fixed block.
+namespace {
+
+// RFC 1951 section 3.2.6. The codes are the same in every fixed block: built once.
+struct FixedCodes {
+  explicit FixedCodes(const Inflater& z) {
+    uint8_t lengths[kFixedLiteralLengthCodes];
+    std::fill(lengths, lengths + 144, uint8_t{8});
+    std::fill(lengths + 144, lengths + 256, uint8_t{9});
+    std::fill(lengths + 256, lengths + 280, uint8_t{7});
+    std::fill(lengths + 280, lengths + 288, uint8_t{8});
+    BuildCodeTable(lengths, kFixedLiteralLengthCodes, z.LiteralLengthAlphabet(), lit);
+    // Deflate's 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
+    std::fill(lengths, lengths + z.DistanceCodes(), uint8_t{5});
+    BuildCodeTable(lengths, z.DistanceCodes(), z.DistanceAlphabet(), dist);
+  }
+  CodeTable lit;
+  CodeTable dist;
+};
+
+const FixedCodes& FixedCodesOf(const Inflater& z) {
+  if (z.format == DeflateFormat::Deflate64) {
+    static const FixedCodes deflate64(z);
+    return deflate64;
+  }
+  static const FixedCodes deflate(z);
+  return deflate;
+}
+
+}  // namespace
+
 int InflateFixed(Inflater& z) {
-  uint8_t lengths[kFixedLiteralLengthCodes];
-  std::fill(lengths, lengths + 144, uint8_t{8});
-  std::fill(lengths + 144, lengths + 256, uint8_t{9});
-  std::fill(lengths + 256, lengths + 280, uint8_t{7});
-  std::fill(lengths + 280, lengths + 288, uint8_t{8});
-  int status =
-      BuildCodeTable(lengths, kFixedLiteralLengthCodes, z.LiteralLengthAlphabet(), z.lit_table);
-  if (status != kTablesComplete) return status;
-
-  // Deflate's 30 codes of 5 bits leave two codes unused: incomplete, and accepted.
-  std::fill(lengths, lengths + z.DistanceCodes(), uint8_t{5});
-  status = BuildCodeTable(lengths, z.DistanceCodes(), z.DistanceAlphabet(), z.dist_table);
-  if (status > kTablesIncomplete) return status;
-
-  return InflateCodes(z, z.lit_table, z.dist_table) == kInflateOk ? kInflateOk : kInflateDataError;
+  const FixedCodes& codes = FixedCodesOf(z);
+  return InflateCodes(z, codes.lit, codes.dist) == kInflateOk ? kInflateOk : kInflateDataError;
 }
 
 // RFC 1951 section 3.2.7.

@@ -79,8 +79,9 @@ class PosixFileSystem : public FileSystem {
       if (mode == FileMode::Create) throw EFCreateError("Cannot create file \"" + path + "\"");
       throw EFOpenError("Cannot open file \"" + path + "\"");
     }
+    // A folder opens only for reading (writing fails with EISDIR): only then is it looked at.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (mode != FileMode::Create && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(fd);
       throw EFOpenError("Cannot open file \"" + path + "\"");
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/UnZipper.h"
+#include "tests/fakes/fake_file_system.h"
 #include "tests/support/archive_file.h"
 #include "tests/support/zip_builder.h"
 
@@ -450,5 +451,50 @@ TEST_F(Extraction, AFullDiskFailsTheEntryAndKeepsTheFileItWouldReplace) {
   }
 }
 #endif
+
+// The questions asked of the file system about what exists.
+class CountingFileSystem : public fakes::FakeFileSystem {
+ public:
+  bool FileExists(const std::string& path) override {
+    ++queries;
+    return FakeFileSystem::FileExists(path);
+  }
+  bool DirExists(const std::string& path) override {
+    ++queries;
+    return FakeFileSystem::DirExists(path);
+  }
+  std::optional<uint32_t> Attributes(const std::string& path) override {
+    ++queries;
+    return FakeFileSystem::Attributes(path);
+  }
+  int queries = 0;
+};
+
+// Extracts `n` files of one folder; the file system's answers counted.
+int QueriesToExtract(int n) {
+  CountingFileSystem files;
+  files.AddDrive('C');
+  ZipBuilder builder;
+  for (int i = 0; i < n; ++i) builder.Add({.name = "docs/f" + std::to_string(i), .data = "x"});
+  files.AddFile("C:\\a.zip", builder.Build());
+  platform::SetFileSystem(&files);
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.RecreateDirs = true;
+  zip.OverwriteMode = Always;
+  zip.SetDestDir("C:\\out");
+  zip.SetZipName("C:\\a.zip");
+  EXPECT_EQ(zip.UnZip(), n);
+  platform::SetFileSystem(nullptr);
+  return files.queries;
+}
+
+// A folder is checked (no link on its way) and made once for all of its entries: each file
+// costs one question (whether it is there to be replaced), however many share its folder.
+TEST(ExtractionCost, AFolderIsCheckedOnceForItsEntries) {
+  const int few = QueriesToExtract(50);
+  const int many = QueriesToExtract(400);
+  EXPECT_LE(many - few, 350);
+}
 
 }  // namespace

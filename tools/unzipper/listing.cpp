@@ -57,24 +57,32 @@ void AddSize(int64_t& total, int64_t size) {
 int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& chosen, bool bare,
                  Console& console) {
   zip.OpenZip();
-  std::vector<Row> rows;
+  // Two walks over the directory, one to measure the columns and one to print: the lines are
+  // never all held at once.
+  const auto each_row = [&](const auto& take) {
+    for (int i = 0; i < zip.Count(); ++i) {
+      StopIfInterrupted();
+      if (!chosen(zip.FullName(i))) continue;
+      const TZipHeaderInfo& e = zip.Entry(i);
+      const int64_t size = e.UncompressedSize;
+      const int64_t compressed = e.CompressedSize;
+      take(e, Row{std::to_string(size), ShortMethodName(e.CompressionMethod),
+                  std::to_string(compressed), Saving(size, compressed), DateTime(e.FileDateTime),
+                  Crc(e.CRC32), e.Encrypted() ? "*" : "", ShownPath(zip.FullName(i))});
+    }
+  };
+  int listed = 0;
   int64_t total = 0;
   int64_t total_compressed = 0;
   bool any_encrypted = false;
-  for (int i = 0; i < zip.Count(); ++i) {
-    StopIfInterrupted();
-    if (!chosen(zip.FullName(i))) continue;
-    const TZipHeaderInfo& e = zip.Entry(i);
-    const int64_t size = e.UncompressedSize;
-    const int64_t compressed = e.CompressedSize;
+  std::vector<size_t> widths(kColumns, 0);
+  each_row([&](const TZipHeaderInfo& e, const Row& row) {
+    ++listed;
     any_encrypted = any_encrypted || e.Encrypted();
-    rows.push_back({std::to_string(size), ShortMethodName(e.CompressionMethod),
-                    std::to_string(compressed), Saving(size, compressed), DateTime(e.FileDateTime),
-                    Crc(e.CRC32), e.Encrypted() ? "*" : "", ShownPath(zip.FullName(i))});
-    AddSize(total, size);
-    AddSize(total_compressed, compressed);
-  }
-  const int listed = static_cast<int>(rows.size());
+    AddSize(total, e.UncompressedSize);
+    AddSize(total_compressed, e.CompressedSize);
+    for (int c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
+  });
   const Row heading = {"Length", "Method", "Size", "Cmpr", "Date       Time", "CRC-32", "", "Name"};
   const Row totals = {std::to_string(total),
                       "",
@@ -84,12 +92,8 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
                       "",
                       "",
                       std::to_string(listed) + (listed == 1 ? " file" : " files")};
-  std::vector<size_t> widths(kColumns, 0);
   for (const Row* row : {&heading, &totals}) {
     for (int c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], (*row)[c].size());
-  }
-  for (const Row& row : rows) {
-    for (int c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
   }
   Row rule;
   for (int c = 0; c < kColumns; ++c) {
@@ -99,7 +103,7 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
     console.Out(Line(heading, widths));
     console.Out(Line(rule, widths));
   }
-  for (const Row& row : rows) console.Out(Line(row, widths));
+  each_row([&](const TZipHeaderInfo&, const Row& row) { console.Out(Line(row, widths)); });
   if (!bare) {
     console.Out(Line(rule, widths));
     console.Out(Line(totals, widths));
