@@ -1,7 +1,6 @@
 #include "archive/link_checks.h"
 
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -10,8 +9,12 @@ namespace {
 
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
-  std::istringstream in(path);
-  for (std::string part; std::getline(in, part, '\\');) parts.push_back(part);
+  size_t from = 0;
+  for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', from)) {
+    parts.push_back(path.substr(from, at - from));
+    from = at + 1;
+  }
+  if (from < path.size()) parts.push_back(path.substr(from));
   return parts;
 }
 

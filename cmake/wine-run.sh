@@ -19,6 +19,8 @@ if [[ ! -f "$prefix/.ready" ]]; then
     flock 9
     if [[ ! -f "$prefix/.ready" ]]; then
       wine wineboot -i >/dev/null 2>&1
+      # Without a window manager, windows close in milliseconds instead of seconds.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
       wineserver -w
       touch "$prefix/.ready"
     fi

@@ -1,6 +1,7 @@
 #include "config/product_config.h"
 
 #include "config/bilingual.h"
+#include "config/product_version.h"
 #include "platform/text.h"
 
 #ifndef RIROVERO_ARCHIVE_PASSWORD
@@ -105,9 +106,9 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
 }
 
 void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {
-  c.ProductVersion = "1.1";
+  c.ProductVersion = kProductVersionText;
   c.ProductName = "RI rov ERO";
-  c.Publisher = pick("Авторы задачника RI rov ERO", "The RI rov ERO authors");
+  c.Publisher = pick("Авторы задачника RI rov ERO", kPublisherName);
   c.ProductNoun = pick("задачник", "system");
   c.ProductNounGenitive = pick("задачника", "system");
   c.UninstallLogName = "rirovero1_0.log";

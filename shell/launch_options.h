@@ -2,8 +2,10 @@
 //
 //   RIrovERO.exe /S /LANG=ru /LOG=C:\inst.log /D=C:\Program Files\QV4
 //
-// Switches begin with "/" or "-" and ignore letter case. /D= takes the rest of the line, so
-// a target with blanks needs no quotes.
+// Switches begin with "/" or "-" and ignore letter case. The paths of /D= and /LOG= may be
+// quoted whole ("/D=C:\Program Files\QV4", as tools quote an argument) or after the "="
+// (/D="C:\Program Files\QV4"), or not at all: then the path runs on, blanks included, to
+// the next word that begins with "/" or "-".
 #pragma once
 
 #include <optional>

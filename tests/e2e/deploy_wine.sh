@@ -6,10 +6,16 @@
 #   what happened; the entry in the list of installed programs (`wine reg query`, Wine's own
 #   `uninstaller --list`); the group in the common Start Menu (the installer runs elevated);
 #   the entry's QuietUninstallString, run as it stands, removes the add-on without a window,
-#   takes the entry and the group away, and leaves the target as before.
+#   takes the entry and the group away, and leaves the target as before; the entry's
+#   DisplayIcon names the uninstaller, which carries its icon (wrestool).
 # - a file held open by another program: the run ends by itself with status 1, the log
 #   names the file; no payload, or a switch that is not known: status 3, no window, nothing
 #   changed; /CURRENTUSER: the group in the user's own Start Menu.
+# - /D= and /LOG= as people type them and tools quote them: the whole argument quoted, the
+#   path quoted, no quotes with more switches after the path; each installs into the target.
+# - the three programs carry a version resource and an icon group (wrestool); signed by
+#   scripts/sign.sh with a throw-away certificate, osslsigncode verify accepts each, and the
+#   signed installer installs.
 #   tests/e2e/deploy_wine.sh          (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
@@ -56,6 +62,10 @@ for value in "DisplayName    REG_SZ    RI rov ERO" "DisplayVersion    REG_SZ    
   "NoModify    REG_DWORD    0x1" "NoRepair    REG_DWORD    0x1" "EstimatedSize    REG_DWORD    0x"; do
   check "silent: reg query shows $value" "$value" "$entry"
 done
+icon=$(sed -n 's/^ *DisplayIcon *REG_SZ *//p' <<<"$entry")
+same "silent: DisplayIcon names the uninstaller's first icon" 'C:\windows\system32\rmvlogex.exe,0' "$icon"
+check "silent: the uninstaller named there carries an icon group" "--type=14 --name=1" \
+  "$(wrestool -l "$system/rmvlogex.exe")"
 check "silent: Wine's uninstaller lists it" "RIrovERO|||RI rov ERO" \
   "$(wine uninstaller --list 2>/dev/null | tr -d '\r')"
 quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' <<<"$entry")
@@ -108,5 +118,48 @@ installer_folder
 silent current_user 0 /S /CURRENTUSER "/D=$target_win"
 expect_file "current_user: the group in the user's Start Menu" "$user_programs/RI rov ERO/RI rov ERO Readme.lnk"
 expect_none "current_user: none in the common Start Menu" "$group"
+
+scenario quoting
+base_product "$target"
+installer_folder
+# The log of the last form goes to a folder with a blank in its name.
+mkdir -p "$drive_c/my logs"
+forms=("\"/D=$target_win\" /LOG=$inst_log" "/LOG=$inst_log /D=\"$target_win\""
+  "/D=$target_win /LANG=en /LOG=$inst_log" "\"/LOG=C:\\my logs\\inst.log\" /D=$target_win /CURRENTUSER")
+for form in "${forms[@]}"; do
+  rm -f "$drive_c/inst.log" "$drive_c/my logs/inst.log"
+  code=0
+  seen=$(wine "$build/rirovero_driver.exe" watch "\"Z:${app//\//\\}\\RIrovERO.exe\" /S $form" \
+    2>/dev/null | tr -d '\r') || code=$?
+  same "quoting $form: no window, exit status 0" "0" "$code$seen"
+  log=$(cat "$drive_c/inst.log" "$drive_c/my logs/inst.log" 2>/dev/null)
+  check "quoting $form: placed into the target" "placed: $target_win\\RIrovERO\\readme.txt" "$log"
+  [[ $form == *LANG=en* ]] && check "quoting $form: the path ends before /LANG=" "language: en" "$log"
+done
+installed_files "$target"
+
+scenario signed
+base_product "$target"
+installer_folder
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=RI rov ERO test publisher" \
+  -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/cert.p12" \
+  -passout pass:throw-away 2>/dev/null
+for program in RIrovERO rmvlogex unzipper; do
+  resources=$(wrestool -l "$build/$program.exe")
+  check "$program.exe has a version resource" "--type=16 --name=1" "$resources"
+  check "$program.exe has an icon group" "--type=14 --name=1" "$resources"
+done
+cp "$build/rmvlogex.exe" "$build/unzipper.exe" "$work/"
+RIROVERO_SIGN_PKCS12=$work/cert.p12 RIROVERO_SIGN_PASSWORD=throw-away \
+  "$e2e_repo/scripts/sign.sh" "$app/RIrovERO.exe" "$work/rmvlogex.exe" "$work/unzipper.exe" >/dev/null
+for program in "$app/RIrovERO.exe" "$work/rmvlogex.exe" "$work/unzipper.exe"; do
+  check "signed: osslsigncode verify accepts $(basename "$program")" "Signature verification: ok" \
+    "$(osslsigncode verify -CAfile "$work/cert.pem" -in "$program" 2>&1)"
+done
+check "signed: the signature names the product" "RI rov ERO" \
+  "$(osslsigncode verify -CAfile "$work/cert.pem" -in "$app/RIrovERO.exe" 2>&1)"
+silent signed 0 /S /LOG=$inst_log "/D=$target_win"
+installed_files "$target"
 
 e2e_done

@@ -4,7 +4,8 @@
 # prefix (a copy of one pristine prefix made once per run), the uninstaller in the system
 # directory, an installer folder $app, the default target $target. The machine is a 32-bit
 # Windows; a script that sets e2e_arch=win64 before sourcing lib.sh gets a 64-bit one, where
-# our 32-bit programs run under WoW64. Helpers lay out the base product, the payload and the
+# our 32-bit programs run under WoW64; one that sets e2e_screen (such as 2048x1536) gets a
+# screen of that size. Helpers lay out the base product, the payload and the
 # options file, start RIrovERO.exe, drive its windows through the driver program
 # (tests/e2e/driver), take screenshots and check the results.
 # The script ends with `e2e_done`, which prints "N passed, M failed" and sets the status.
@@ -22,7 +23,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
   # The server keeps its frame buffer in a file there, for the screenshots (see shot).
   export RIROVERO_FBDIR
   RIROVERO_FBDIR=$(mktemp -d /tmp/rirovero-fb.XXXXXX)
-  xvfb-run -a -s "-screen 0 1024x768x24 -nocursor -fbdir $RIROVERO_FBDIR" bash "$0" "$@"
+  xvfb-run -a -s "-screen 0 ${e2e_screen:-1024x768}x24 -nocursor -fbdir $RIROVERO_FBDIR" bash "$0" "$@"
   status=$?
   rm -rf "$RIROVERO_FBDIR"
   exit $status

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/product_version.h"
+
 const char kUsage[] =
     "usage: unzipper [-l] [-t] [-p] [-d DIR] [-o | -n] [-j] [-P PASSWORD] [-q[q]]\n"
     "                ARCHIVE [PATTERN...] [-x PATTERN...]\n"
@@ -25,7 +27,9 @@ const char kUsage[] =
     "Exit status: 0 all good, 1 some entries had problems, 2 the archive could not be read,\n"
     "3 wrong usage, 130 interrupted (Ctrl-C).\n";
 
-const char kVersion[] = "unzipper 1.0 (zip reader 217)\n";
+std::string VersionText() {
+  return std::string("unzipper ") + kProductVersionText + " (zip reader 217)\n";
+}
 
 namespace {
 

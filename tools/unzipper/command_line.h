@@ -35,4 +35,4 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 extern const char kUsage[];
-extern const char kVersion[];
+std::string VersionText();

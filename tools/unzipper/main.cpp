@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return kExitOk;
     case CommandLine::Action::Version:
-      std::fputs(kVersion, stdout);
+      std::fputs(VersionText().c_str(), stdout);
       return kExitOk;
     case CommandLine::Action::Wrong:
       console.Error("unzipper: " + line.problem + " (unzipper --help shows the usage)");

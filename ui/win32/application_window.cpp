@@ -44,13 +44,21 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+HICON ProgramIcon(int metric) {
+  const int size = GetSystemMetrics(metric);
+  auto* icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+  return icon != nullptr ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+}
+
 HWND ApplicationWindow() {
   static HWND window = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = ApplicationProc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.hIcon = ProgramIcon(SM_CXICON);
+    wc.hIconSm = ProgramIcon(SM_CXSMICON);
     wc.lpszClassName = kApplicationClass;
     RegisterClassExW(&wc);
     // No size: only its taskbar button is seen.

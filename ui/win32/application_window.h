@@ -10,6 +10,9 @@
 namespace ui::win32 {
 
 HWND ApplicationWindow();
+// The program's own icon (its resource 1) in the size of the system metric SM_CXICON or
+// SM_CXSMICON; the system's program icon when the program carries none.
+HICON ProgramIcon(int metric);
 void SetApplicationTitle(std::string_view title);
 // The taskbar button appears with the first form shown.
 void ShowApplicationWindow();

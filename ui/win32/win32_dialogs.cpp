@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/select_dir_dialog.h"
+#include "ui/win32/screen_scale.h"
 #include "ui/win32/win32_realisation.h"
 #include "ui/win32/win32_ui.h"
 
@@ -28,8 +29,12 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 8;
 constexpr int kMargin = 16;
-constexpr int kIconSize = 32;
 constexpr int kTextWidth = 420;
+
+// The system's icon of a message: its size is the system's (64 pixels at 200 %).
+int IconSize() {
+  return GetSystemMetrics(SM_CXICON);
+}
 
 struct ButtonSpec {
   unsigned flag;
@@ -86,19 +91,20 @@ LPCWSTR IconOf(DialogKind kind) {
   return nullptr;
 }
 
+// The text's extent wrapped at kTextWidth, in the layout's units.
 SIZE MeasureWrapped(const TFont& font, const std::string& text) {
   HDC dc = GetDC(nullptr);
-  HFONT hfont = CreateFontW(-font.height, 0, 0, 0, FW_NORMAL, 0, 0, 0,
+  HFONT hfont = CreateFontW(-ToScreen(font.height), 0, 0, 0, FW_NORMAL, 0, 0, 0,
                             static_cast<DWORD>(font.charset), 0, 0, 0, 0, Wide(font.name).c_str());
   HGDIOBJ old = SelectObject(dc, hfont);
   const std::wstring wide = Wide(text);
-  RECT r{0, 0, kTextWidth, 0};
+  RECT r{0, 0, ToScreen(kTextWidth), 0};
   DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
   DeleteObject(hfont);
   ReleaseDC(nullptr, dc);
-  return {r.right - r.left, r.bottom - r.top};
+  return {ToLayoutUp(r.right - r.left), ToLayoutUp(r.bottom - r.top)};
 }
 
 class Win32Dialogs : public DialogService {
@@ -113,7 +119,8 @@ class Win32Dialogs : public DialogService {
 
     const SIZE text = MeasureWrapped(form.Font(), r.text);
     const LPCWSTR icon = IconOf(r.kind);
-    const int text_left = kMargin + (icon != nullptr ? kIconSize + kMargin : 0);
+    const int icon_size = icon != nullptr ? ToLayoutUp(IconSize()) : 0;
+    const int text_left = kMargin + (icon != nullptr ? icon_size + kMargin : 0);
     auto* label = new TLabel(&form);
     label->SetWordWrap(true);
     label->SetBounds(text_left, kMargin, text.cx + 2, text.cy);
@@ -123,7 +130,7 @@ class Win32Dialogs : public DialogService {
     const int buttons_width = static_cast<int>(specs.size()) * (kButtonWidth + kGap) - kGap;
     const int width =
         std::max(text_left + static_cast<int>(text.cx) + kMargin, buttons_width + 2 * kMargin);
-    const int body = std::max(static_cast<int>(text.cy), icon != nullptr ? kIconSize : 0);
+    const int body = std::max(static_cast<int>(text.cy), icon_size);
     const int top = kMargin + body + kMargin;
     form.SetClientSize(width, top + kButtonHeight + kMargin);
 
@@ -148,9 +155,10 @@ class Win32Dialogs : public DialogService {
 
     HWND owner = reinterpret_cast<HWND>(form.HandleNeeded());
     if (icon != nullptr) {
-      HWND picture =
-          CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin,
-                          kIconSize, kIconSize, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+      const int at = ToScreen(kMargin);
+      HWND picture = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, at, at,
+                                     IconSize(), IconSize(), owner, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
       SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
     }
     MessageBeep(r.kind == DialogKind::Error ? MB_ICONHAND : MB_OK);

@@ -18,6 +18,7 @@
 #include "ui/forms.h"
 #include "ui/realisation.h"
 #include "ui/win32/application_window.h"
+#include "ui/win32/screen_scale.h"
 #include "ui/win32/text_view.h"
 #include "ui/win32/win32_realisation.h"
 
@@ -30,10 +31,15 @@ namespace {
 
 constexpr wchar_t kContainerClass[] = L"RIrovEROWindow";
 constexpr wchar_t kPreviousProc[] = L"RIrovEROProc";
+// In the layout's units (screen_scale.h).
 constexpr int kCheckBoxSize = 13;
-constexpr int kGlyphSize = 16;
 constexpr int kIndentStep = 10;
 constexpr int kDropDownHeight = 160;
+
+// The size of the system's small icons (a folder in a list), in screen pixels.
+int SmallIconSize() {
+  return GetSystemMetrics(SM_CXSMICON);
+}
 
 TControl* ControlOf(HWND hwnd) {
   return hwnd != nullptr ? reinterpret_cast<TControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))
@@ -51,10 +57,11 @@ COLORREF TextColour(const TFont& font) {
 HFONT FontFor(const TFont& font) {
   using Key = std::tuple<std::string, int, bool, bool, int>;
   static std::map<Key, HFONT> fonts;
-  const Key key{font.name, font.height, font.bold, font.italic, font.charset};
+  const int height = ToScreen(font.height);
+  const Key key{font.name, height, font.bold, font.italic, font.charset};
   auto& made = fonts[key];
   if (made == nullptr) {
-    made = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, 0, 0,
+    made = CreateFontW(-height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, 0, 0,
                        static_cast<DWORD>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                        DEFAULT_QUALITY, DEFAULT_PITCH, Wide(font.name).c_str());
   }
@@ -89,6 +96,12 @@ RECT WindowBox(const TControl& c) {
   }
   const int drop = dynamic_cast<const TComboBox*>(&c) != nullptr ? kDropDownHeight : 0;
   return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height() + drop};
+}
+
+// The window's box on the screen: each edge scaled, so that controls that meet still meet.
+RECT ScreenBox(const TControl& c) {
+  const RECT r = WindowBox(c);
+  return {ToScreen(r.left), ToScreen(r.top), ToScreen(r.right), ToScreen(r.bottom)};
 }
 
 bool IsTransparentLabel(const TControl& c) {
@@ -149,18 +162,18 @@ class Win32Realisation : public Realisation {
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return {size.cx, size.cy};
+    return {ToLayoutUp(size.cx), ToLayoutUp(size.cy)};
   }
 
   TSize FrameSize(const TForm& form) override {
     const FormStyle s = StyleOf(form);
     RECT r{0, 0, 0, 0};
     AdjustWindowRectEx(&r, s.style, FALSE, s.ex_style);
-    return {r.right - r.left, r.bottom - r.top};
+    return {ToLayoutUp(r.right - r.left), ToLayoutUp(r.bottom - r.top)};
   }
 
   TSize ScreenSize() override {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return {ToLayout(GetSystemMetrics(SM_CXSCREEN)), ToLayout(GetSystemMetrics(SM_CYSCREEN))};
   }
 
   void CreateWindows(TForm& form) override {
@@ -172,8 +185,9 @@ class Win32Realisation : public Realisation {
                  : main != nullptr && main != &form && main->Handle() != 0 ? HandleOf(*main)
                                                                            : ApplicationWindow();
     HWND hwnd = CreateWindowExW(s.ex_style, kContainerClass, Wide(form.Caption()).c_str(), s.style,
-                                form.Left(), form.Top(), form.Width(), form.Height(), owner,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+                                ToScreen(form.Left()), ToScreen(form.Top()), ToScreen(form.Width()),
+                                ToScreen(form.Height()), owner, nullptr, GetModuleHandleW(nullptr),
+                                nullptr);
     Attach(form, hwnd);
     for (auto& child : form.Controls()) CreateControl(*child, hwnd);
   }
@@ -183,7 +197,7 @@ class Win32Realisation : public Realisation {
     switch (aspect) {
       case Aspect::Bounds: {
         if (syncing_ == &c) return;
-        const RECT r = WindowBox(c);
+        const RECT r = ScreenBox(c);
         MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
         break;
       }
@@ -196,7 +210,7 @@ class Win32Realisation : public Realisation {
         if (dynamic_cast<TLabel*>(&c) != nullptr) {
           // Labels may overlap (a shadow, a row of two): the parent repaints the box and
           // every label in it, so that no old text stays behind a transparent one.
-          const RECT box = WindowBox(c);
+          const RECT box = ScreenBox(c);
           InvalidateRect(GetParent(hwnd), &box, TRUE);
         } else {
           InvalidateRect(hwnd, nullptr, TRUE);
@@ -277,7 +291,8 @@ class Win32Realisation : public Realisation {
     RECT r{};
     GetWindowRect(hwnd, &r);
     syncing_ = &form;
-    form.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    form.SetBounds(ToLayout(r.left), ToLayout(r.top), ToLayout(r.right - r.left),
+                   ToLayout(r.bottom - r.top));
     syncing_ = nullptr;
   }
 
@@ -351,7 +366,7 @@ class Win32Realisation : public Realisation {
       style |= WS_CLIPSIBLINGS;
       ex |= WS_EX_CONTROLPARENT;
     }
-    const RECT r = WindowBox(c);
+    const RECT r = ScreenBox(c);
     HWND hwnd =
         CreateWindowExW(ex, cls, text.c_str(), style, r.left, r.top, r.right - r.left,
                         r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -392,7 +407,7 @@ class Win32Realisation : public Realisation {
     HWND hwnd = HandleOf(list);
     if (SendMessageW(hwnd, LB_GETCOUNT, 0, 0) != list.Count()) {
       SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
-      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, list.ItemHeight());
+      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, ToScreen(list.ItemHeight()));
       for (int i = 0; i < list.Count(); ++i) {
         SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(list.Item(i)).c_str()));
       }
@@ -408,8 +423,8 @@ class Win32Realisation : public Realisation {
     const bool combo = dynamic_cast<TComboBox*>(&list) != nullptr;
     SendMessageW(hwnd, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
     if (!combo) {
-      const int text = MeasureText(list.Font(), "Wy").cy;
-      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, std::max(text, kGlyphSize) + 2);
+      const int text = ToScreen(MeasureText(list.Font(), "Wy").cy);
+      SendMessageW(hwnd, LB_SETITEMHEIGHT, 0, std::max(text, SmallIconSize()) + ToScreen(2));
     }
     for (int i = 0; i < list.Count(); ++i) {
       SendMessageW(hwnd, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
@@ -536,12 +551,13 @@ void DrawCheckItem(const DRAWITEMSTRUCT& item) {
   const int index = static_cast<int>(item.itemID);
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  RECT box{item.rcItem.left + 1, item.rcItem.top, item.rcItem.left + 1 + kCheckBoxSize,
-           item.rcItem.top + kCheckBoxSize};
+  const int size = ToScreen(kCheckBoxSize);
+  RECT box{item.rcItem.left + 1, item.rcItem.top, item.rcItem.left + 1 + size,
+           item.rcItem.top + size};
   DrawFrameControl(item.hDC, &box, DFC_BUTTON,
                    DFCS_BUTTONCHECK | DFCS_FLAT | (list->Checked(index) ? DFCS_CHECKED : 0));
   RECT text = item.rcItem;
-  text.left = box.right + 4;
+  text.left = box.right + ToScreen(4);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const std::wstring caption = Wide(list->Item(index));
@@ -570,12 +586,13 @@ void DrawListItem(const DRAWITEMSTRUCT& item) {
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   RECT text = item.rcItem;
-  text.left += 2 + entry.indent * kIndentStep;
+  text.left += ToScreen(2 + entry.indent * kIndentStep);
   if (entry.glyph != TListGlyph::lgNone) {
-    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - kGlyphSize) / 2;
-    DrawIconEx(item.hDC, text.left, top, FolderIcon(entry.glyph == TListGlyph::lgOpenFolder),
-               kGlyphSize, kGlyphSize, 0, nullptr, DI_NORMAL);
-    text.left += kGlyphSize + 4;
+    const int glyph = SmallIconSize();
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - glyph) / 2;
+    DrawIconEx(item.hDC, text.left, top, FolderIcon(entry.glyph == TListGlyph::lgOpenFolder), glyph,
+               glyph, 0, nullptr, DI_NORMAL);
+    text.left += glyph + ToScreen(4);
   }
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -607,7 +624,7 @@ LRESULT CALLBACK CheckListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* list = dynamic_cast<TCheckListBox*>(ControlOf(hwnd));
   int toggle = -1;
   if (list != nullptr && msg == WM_LBUTTONDOWN &&
-      static_cast<short>(LOWORD(lp)) < kCheckBoxSize + 2) {
+      static_cast<short>(LOWORD(lp)) < ToScreen(kCheckBoxSize + 2)) {
     const LRESULT hit = SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, lp);
     if (HIWORD(hit) == 0) toggle = LOWORD(hit);
   } else if (list != nullptr && msg == WM_CHAR && wp == L' ') {
@@ -685,7 +702,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETMINMAXINFO:
       if (form != nullptr && form->MinSize().cx > 0) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-        info->ptMinTrackSize = {form->MinSize().cx, form->MinSize().cy};
+        info->ptMinTrackSize = {ToScreen(form->MinSize().cx), ToScreen(form->MinSize().cy)};
       }
       break;
     default:
@@ -704,7 +721,8 @@ Realisation& Win32Forms() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.hIcon = ProgramIcon(SM_CXICON);
+    wc.hIconSm = ProgramIcon(SM_CXSMICON);
     wc.lpszClassName = kContainerClass;
     RegisterTextView();
     return RegisterClassExW(&wc) != 0;

@@ -27,6 +27,9 @@
 //   driver alt CAPTION VK            the same key pressed with Alt held
 //   driver close CAPTION             the window's close box
 //   driver rect CAPTION              prints "left top width height" of the window
+//   driver layout CAPTION            checks the layout as the screen's DPI gives it: every
+//                                    visible control inside its window and off the icon;
+//                                    prints each fault and exits 1, or "layout ok: N controls"
 //   driver owner CAPTION             prints the caption of the window's owner
 //   driver link FILE                 prints the target, arguments and working directory of
 //                                    a shell link, one per line, read through IShellLinkA
@@ -54,6 +57,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -384,6 +388,50 @@ void PrintFiles(const std::wstring& dir, const std::wstring& relative) {
   FindClose(search);
 }
 
+std::string Describe(HWND control) {
+  return Utf8(ClassOf(control)) + " \"" + Utf8(TextOf(control)) + "\"";
+}
+
+// Every visible control lies inside its window, and none on an icon. (A control's font
+// cannot be read from another process, so the texts inside the controls are checked by the
+// Windows tests of the form layer.)
+int CheckLayout(HWND window) {
+  int faults = 0;
+  std::vector<std::pair<HWND, RECT>> boxes;
+  std::vector<RECT> icons;
+  for (HWND control : Children(window)) {
+    if (!IsWindowVisible(control)) continue;
+    HWND parent = GetParent(control);
+    RECT inside{}, own{};
+    GetClientRect(parent, &inside);
+    GetWindowRect(control, &own);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&own), 2);
+    // A combo box's window reaches down over its list.
+    if (own.left < 0 || own.top < 0 || own.right > inside.right ||
+        (!IsCombo(control) && own.bottom > inside.bottom)) {
+      std::printf("%s runs past its window\n", Describe(control).c_str());
+      ++faults;
+    }
+    const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    if (lstrcmpiW(ClassOf(control).c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
+      icons.push_back(own);
+    } else {
+      boxes.emplace_back(control, own);
+    }
+  }
+  RECT common{};
+  for (const auto& [control, box] : boxes) {
+    for (const RECT& icon : icons) {
+      if (IntersectRect(&common, &box, &icon)) {
+        std::printf("%s lies over the icon\n", Describe(control).c_str());
+        ++faults;
+      }
+    }
+  }
+  if (faults == 0) std::printf("layout ok: %zu controls\n", boxes.size());
+  return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
@@ -529,6 +577,7 @@ int main() {
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
   }
+  if (command == L"layout") return CheckLayout(window);
   if (command == L"click" && argc > 3) {
     HWND button = ChildWithText(window, argv[3]);
     if (button == nullptr) return 1;
