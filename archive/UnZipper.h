@@ -19,6 +19,7 @@
 #include "archive/reader_prompts.h"
 #include "archive/zip_records.h"
 #include "decode/decode_context.h"
+#include "decode/zip_aes.h"
 #include "decode/zip_crypto.h"
 #include "platform/exceptions.h"
 
@@ -169,6 +170,8 @@ class TUnZipper {
   std::string DestinationDir() const;
   std::vector<std::string> PasswordForms() const;
   bool PasswordAccepted(int index);
+  bool AesCodeMatches();
+  void Decrypt(uint8_t* buffer, int32_t n);
   void Skip(TSkipReason reason, int index);
   void Decode();
   void CopyStored();
@@ -220,4 +223,5 @@ class TUnZipper {
   std::vector<Deferred> pending_links_;
   std::vector<Deferred> pending_folders_;
   ZipCrypto keys_;
+  ZipAes aes_;
 };

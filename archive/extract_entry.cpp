@@ -44,7 +44,7 @@ class TUnZipper::EntryInput : public DecodeInput {
         std::clamp<int64_t>(entry.CompressedSize, 0, DecodeContext::kBlockSize));
     entry.CompressedSize -= n;
     zip_.ReadAcrossDisks(buffer, n);
-    if (entry.Encrypted()) zip_.keys_.DecryptBuffer(buffer, static_cast<size_t>(n));
+    if (entry.Encrypted()) zip_.Decrypt(buffer, n);
     return static_cast<uint16_t>(n);
   }
 
@@ -126,15 +126,27 @@ std::vector<std::string> TUnZipper::PasswordForms() const {
 }
 
 bool TUnZipper::PasswordAccepted(int index) {
+  const bool aes = current_entry_.AesEncrypted();
+  const auto header_size = static_cast<int32_t>(
+      aes ? ZipAes::SaltSize(current_entry_.AesStrength) + ZipAes::kVerifierSize
+          : ZipCrypto::kHeaderSize);
   const auto check_byte = static_cast<uint8_t>(current_entry_.HasDescriptor()
                                                    ? (current_entry_.FileDateTime >> 8) & 0xFF
                                                    : current_entry_.CRC32 >> 24);
   for (;;) {
-    uint8_t header[ZipCrypto::kHeaderSize] = {};
-    archive_stream_->Read(header, ZipCrypto::kHeaderSize);
-    current_entry_.CompressedSize -= ZipCrypto::kHeaderSize;
+    uint8_t header[ZipAes::kMaxSaltSize + ZipAes::kVerifierSize] = {};
+    archive_stream_->Read(header, header_size);
+    current_entry_.CompressedSize -= header_size;
     const std::vector<std::string> forms = PasswordForms();
     for (; password_form_ < forms.size(); ++password_form_) {
+      if (aes) {
+        if (aes_.Start(forms[password_form_], current_entry_.AesStrength, header) &&
+            AesCodeMatches()) {
+          current_entry_.CompressedSize -= ZipAes::kCodeSize;
+          return true;
+        }
+        continue;
+      }
       uint8_t trial[ZipCrypto::kHeaderSize];
       std::copy(header, header + ZipCrypto::kHeaderSize, trial);
       if (keys_.DecryptHeader(forms[password_form_], trial) == check_byte) return true;
@@ -145,8 +157,39 @@ bool TUnZipper::PasswordAccepted(int index) {
     OnBadPassword(this, index, new_password);
     if (new_password == Password) return false;
     Password = new_password;
-    archive_stream_->Seek(-ZipCrypto::kHeaderSize, 1);
-    current_entry_.CompressedSize += ZipCrypto::kHeaderSize;
+    archive_stream_->Seek(-header_size, 1);
+    current_entry_.CompressedSize += header_size;
+  }
+}
+
+// A first pass over the encrypted data, to its authentication code: a wrong password that
+// passed the verifier, or data changed since it was encrypted, fails here, before a byte of
+// the entry is written. The archive is then back where the data starts.
+bool TUnZipper::AesCodeMatches() {
+  const int64_t data_size = current_entry_.CompressedSize - static_cast<int64_t>(ZipAes::kCodeSize);
+  if (data_size < 0) return false;
+  const int disk = current_disk_;
+  const int64_t start = archive_stream_->Seek(0, 1);
+  // The input buffer is free until the entry's decoding starts.
+  uint8_t* buffer = decode_context_->InputBuffer.get();
+  for (int64_t left = data_size; left > 0;) {
+    const auto n = static_cast<int32_t>(std::min<int64_t>(left, DecodeContext::kBlockSize));
+    ReadAcrossDisks(buffer, n);
+    aes_.Authenticate(buffer, static_cast<size_t>(n));
+    left -= n;
+  }
+  uint8_t code[ZipAes::kCodeSize];
+  ReadAcrossDisks(code, ZipAes::kCodeSize);
+  if (current_disk_ != disk) LoadDisk(disk + 1);
+  archive_stream_->Seek(start, 0);
+  return aes_.CodeMatches(code);
+}
+
+void TUnZipper::Decrypt(uint8_t* buffer, int32_t n) {
+  if (current_entry_.AesEncrypted()) {
+    aes_.Decrypt(buffer, static_cast<size_t>(n));
+  } else {
+    keys_.DecryptBuffer(buffer, static_cast<size_t>(n));
   }
 }
 
@@ -171,10 +214,11 @@ std::string TemporaryBeside(const std::string& path) {
 
 std::optional<TSkipReason> TUnZipper::Undecodable(const TZipHeaderInfo& entry) {
   if (!entry.SizesKnown) return srUnreadable;
-  if (entry.CompressionMethod == kAesMethod || (entry.Flags & kStrongEncryptionFlag) != 0) {
+  if ((entry.CompressionMethod == kAesMethod && !entry.AesEncrypted()) ||
+      (entry.Flags & kStrongEncryptionFlag) != 0) {
     return srUnsupportedEncryption;
   }
-  if (!Decodes(entry.CompressionMethod)) return srUnsupportedMethod;
+  if (!Decodes(entry.DataMethod())) return srUnsupportedMethod;
   return std::nullopt;
 }
 
@@ -312,12 +356,12 @@ void TUnZipper::ExtractEntry(int index) {
 }
 
 bool TUnZipper::Decodes(uint16_t method) {
-  return method <= 6 || method == 8 || method == 9;
+  return method <= 6 || method == 8 || method == 9 || method == 12 || method == 14;
 }
 
 void TUnZipper::Decode() {
   DecodeContext& ctx = *decode_context_;
-  switch (current_entry_.CompressionMethod) {
+  switch (current_entry_.DataMethod()) {
     case 0:
       CopyStored();
       break;
@@ -328,7 +372,7 @@ void TUnZipper::Decode() {
     case 3:
     case 4:
     case 5:
-      Unreduce(ctx, current_entry_.CompressionMethod - 1);
+      Unreduce(ctx, current_entry_.DataMethod() - 1);
       break;
     case 6:
       Explode(ctx, current_entry_.Flags, current_entry_.CompressedSize);
@@ -338,6 +382,12 @@ void TUnZipper::Decode() {
       break;
     case 9:
       Inflate(ctx, DeflateFormat::Deflate64);
+      break;
+    case 12:
+      Bunzip2(ctx);
+      break;
+    case 14:
+      Unlzma(ctx);
       break;
     default:
       break;  // refused before the file was made (Decodes)
@@ -351,7 +401,7 @@ void TUnZipper::CopyStored() {
     const auto n =
         static_cast<int32_t>(std::min<int64_t>(entry.CompressedSize, DecodeContext::kBlockSize));
     ReadAcrossDisks(ctx.OutputBuffer.get(), n);
-    if (entry.Encrypted()) keys_.DecryptBuffer(ctx.OutputBuffer.get(), static_cast<size_t>(n));
+    if (entry.Encrypted()) Decrypt(ctx.OutputBuffer.get(), n);
     entry.CompressedSize -= n;
     ctx.OutputCount = static_cast<uint16_t>(n);
     ctx.FlushOutput();
@@ -423,7 +473,13 @@ void TUnZipper::FinishLinksAndFolders() {
 
 void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string& written) {
   const uint32_t crc = ~decode_context_->RunningCRC;
-  if (crc == current_entry_.CRC32) {
+  // AE-2 keeps no CRC: its authentication code, checked before, vouches for the data, and the
+  // size for the decoding.
+  const bool verified =
+      current_entry_.AesEncrypted() && current_entry_.AesVersion == 2
+          ? decode_context_->FileBytesWritten == current_entry_.UncompressedSize
+          : crc == current_entry_.CRC32;
+  if (verified) {
     if (link_target_) {
       pending_links_.push_back({index, path, std::move(*link_target_), current_entry_});
       link_target_.reset();

@@ -45,6 +45,9 @@ void TZipHeaderInfo::Clear() {
   Selected = false;
   SizesKnown = true;
   ModifiedUnixTime.reset();
+  AesVersion = 0;
+  AesStrength = 0;
+  AesMethod = 0;
 }
 
 void TZipHeaderInfo::Assign(const TZipHeaderInfo& source) {
@@ -87,6 +90,7 @@ std::optional<std::string> ReadBytes(TStream& stream, uint16_t length) {
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFF;
 constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint16_t kTimestampExtraId = 0x5455;
+constexpr uint16_t kAesExtraId = 0x9901;
 
 }  // namespace
 
@@ -148,6 +152,22 @@ void TZipHeaderInfo::ApplyTimestampExtra(const std::string& extra) {
   ModifiedUnixTime = GetU32(reinterpret_cast<const uint8_t*>(data->data()) + 1);
 }
 
+// The AES extra field: version (2 bytes), vendor "AE", strength (1 byte), method (2 bytes).
+// A field of another vendor, version or strength leaves the entry without AES.
+void TZipHeaderInfo::ApplyAesExtra(const std::string& extra) {
+  const auto data = ExtraFieldData(extra, kAesExtraId);
+  if (!data || data->size() < 7) return;
+  const auto* field = reinterpret_cast<const uint8_t*>(data->data());
+  const uint16_t version = GetU16(field);
+  if ((version != 1 && version != 2) || field[2] != 'A' || field[3] != 'E' || field[4] < 1 ||
+      field[4] > 3) {
+    return;
+  }
+  AesVersion = version;
+  AesStrength = field[4];
+  AesMethod = GetU16(field + 5);
+}
+
 uint64_t TZipHeaderInfo::EarliestEnd() const {
   if (CompressedSize < 0) return UINT64_MAX;
   const uint64_t length = static_cast<uint64_t>(CompressedSize) + kLocalHeaderSize;
@@ -181,6 +201,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
       LocalHeaderOffset = GetU32(h + 42);
       ApplyZip64Extra(extra, true);
       ApplyTimestampExtra(extra);
+      ApplyAesExtra(extra);
       SetPath(StoredNameToText(*name, Flags, extra));
       CentralHeaderOffset = start;
       return true;
@@ -203,6 +224,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
       ExternalAttributes = 0;
       ApplyZip64Extra(*extra, false);
       ApplyTimestampExtra(*extra);
+      ApplyAesExtra(*extra);
       SetPath(StoredNameToText(*name, Flags, *extra));
       LocalHeaderOffset = static_cast<uint64_t>(start);
       return true;

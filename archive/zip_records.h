@@ -87,6 +87,15 @@ class TZipHeaderInfo : public TObject {
   bool SizesKnown;
   // Seconds since 1970 from the extended timestamp field, when the entry has one.
   std::optional<int64_t> ModifiedUnixTime;
+  // From the AES extra field (0x9901) of an entry with method 99: the version (1 for AE-1,
+  // 2 for AE-2, whose CRC-32 is not kept), the key size (1, 2, 3 for 128, 192, 256 bits; 0
+  // when the entry has no such field) and the method the data was compressed with.
+  uint16_t AesVersion;
+  uint8_t AesStrength;
+  uint16_t AesMethod;
+  bool AesEncrypted() const { return CompressionMethod == kAesMethod && AesStrength != 0; }
+  // The method that decodes the data: under AES the field's, otherwise the header's.
+  uint16_t DataMethod() const { return AesEncrypted() ? AesMethod : CompressionMethod; }
   // Made on Unix: the upper half of ExternalAttributes is then the file's mode.
   bool MadeOnUnix() const { return VersionMadeBy >> 8 == 3; }
   uint32_t UnixMode() const { return ExternalAttributes >> 16; }
@@ -97,6 +106,7 @@ class TZipHeaderInfo : public TObject {
   // Takes the values of the ZIP64 extra field that stand in for fields set to all ones.
   void ApplyZip64Extra(const std::string& extra, bool central);
   void ApplyTimestampExtra(const std::string& extra);
+  void ApplyAesExtra(const std::string& extra);
 
   std::string filename_;
   std::string directory_;

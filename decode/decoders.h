@@ -11,6 +11,10 @@
 // bytes, lengths up to 65538 and distances up to 65536.
 enum class DeflateFormat : uint8_t { Deflate, Deflate64 };
 void Inflate(DecodeContext& ctx, DeflateFormat format = DeflateFormat::Deflate);
+// Method 12.
+void Bunzip2(DecodeContext& ctx);
+// Method 14: the zip's LZMA header, then the stream, to the entry's size or an end marker.
+void Unlzma(DecodeContext& ctx);
 // Method 1.
 void Unshrink(DecodeContext& ctx);
 // Methods 2 to 5: compression factor 1 to 4.

@@ -231,11 +231,11 @@ std::string FirstDescriptorLost(std::string bytes) {
 // Entries that a reader that does not decode them must name, followed by one that it does.
 std::string UndecodedMethods() {
   ZipBuilder zip;
-  for (int method : {12, 14, 93, 95, 98}) {
+  for (int method : {20, 93, 95, 98}) {
     zip.Add(
         {.name = std::to_string(method), .data = "data", .method = static_cast<uint16_t>(method)});
   }
-  // AES: method 99, the encryption flag, and the AES extra field's actual method (deflate).
+  // AES without its extra field: nothing says how the data was encrypted.
   zip.Add({.name = "aes", .data = "data", .method = 99, .flags = 1});
   return zip.Add({.name = "plain", .data = "decoded"}).Build();
 }
@@ -362,8 +362,7 @@ const std::vector<ArchiveCase>& ArchiveCases() {
        "",
        {{"plain", "decoded"}},
        0,
-       {{"12", srUnsupportedMethod},
-        {"14", srUnsupportedMethod},
+       {{"20", srUnsupportedMethod},
         {"93", srUnsupportedMethod},
         {"95", srUnsupportedMethod},
         {"98", srUnsupportedMethod},

@@ -256,14 +256,15 @@ const std::vector<OptionCase>& Cases() {
       {"-t -P nope", "locked", "", "", {}, 1, "", "s.txt: wrong password", {}},
       {"", "locked", "", "pw\n", {}, 1, "", "s.txt: wrong password", {}},
       {"", "unsafe", "", "", {}, 1, "", "evil.txt: unsafe path", {{"ok.txt", "ok"}}},
-      // Listings: "/" on Linux, columns apart at any width, encrypted entries marked.
+      // Listings: "/" on Linux, columns apart at any width, the encryption named.
       {"-l", "plain", "", "", {}, 0, "  dir" SEP "b.txt\n", "=", {}},
       {"-l", "plain", "a.txt", "", {}, 0, "  a.txt\n-", "=", {}},
       {"-lqq", "plain", "-x a.txt", "", {}, 0, "  dir" SEP "b.txt\n", "=", {}},
       {"-l", "plain", "nothing", "", {}, 1, "", "no entry matches", {}},
       {"-l", "wide", "", "", {}, 0, "157281097  Deflate  ", "=", {}},
-      {"-l", "locked", "", "", {}, 0, " * s.txt\n", "=", {}},
-      {"-l", "locked", "", "", {}, 0, "\n* encrypted\n", "=", {}},
+      {"-l", "locked", "", "", {}, 0, "  ZipCrypto   s.txt\n", "=", {}},
+      {"-l", "locked", "", "", {}, 0, "  Encryption  Name\n", "=", {}},
+      {"-l", "plain", "", "", {}, 0, "  CRC-32  Name\n", "=", {}},
       {"-lt", "plain", "", "", {}, 0, "2 files\n    OK  a.txt", "=", {}},
       {"", "not-a-zip", "", "", {}, 2, "", "Incomplete Zip File", {}},
       // A file that cannot be created is that entry's problem; -o replaces a read-only file.

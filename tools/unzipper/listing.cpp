@@ -30,18 +30,28 @@ std::string Crc(uint32_t crc) {
   return text;
 }
 
-// The cells of one line; the name, last, is never padded.
+// The encryption of an entry, by name; "" for none.
+std::string Encryption(const TZipHeaderInfo& e) {
+  if (!e.Encrypted() && !e.AesEncrypted()) return "";
+  if (e.AesEncrypted()) return "AES-" + std::to_string(64 + 64 * e.AesStrength);
+  if (e.CompressionMethod == kAesMethod) return "AES";
+  return (e.Flags & kStrongEncryptionFlag) != 0 ? "strong" : "ZipCrypto";
+}
+
+// The cells of one line; the name, last, is never padded. A column of width 0 (the
+// encryption when no entry has any) is left out.
 using Row = std::vector<std::string>;
-enum Column { kLength, kMethod, kSize, kRatio, kDate, kCrc, kMark, kName, kColumns };
+enum Column { kLength, kMethod, kSize, kRatio, kDate, kCrc, kEncryption, kName, kColumns };
 
 std::string Line(const Row& row, const std::vector<size_t>& widths) {
   std::string line;
   for (int c = 0; c < kColumns; ++c) {
+    if (widths[c] == 0 && c != kName) continue;
     const std::string& cell = row[c];
     const std::string pad(c == kName ? 0 : widths[c] - std::min(widths[c], cell.size()), ' ');
-    if (c > 0) line += c == kMark || c == kName ? " " : "  ";
+    if (c > 0) line += "  ";
     // Words to the left, numbers to the right.
-    line += c == kMethod || c == kDate ? cell + pad : pad + cell;
+    line += c == kMethod || c == kDate || c == kEncryption ? cell + pad : pad + cell;
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
@@ -66,9 +76,9 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
       const TZipHeaderInfo& e = zip.Entry(i);
       const int64_t size = e.UncompressedSize;
       const int64_t compressed = e.CompressedSize;
-      take(e, Row{std::to_string(size), ShortMethodName(e.CompressionMethod),
-                  std::to_string(compressed), Saving(size, compressed), DateTime(e.FileDateTime),
-                  Crc(e.CRC32), e.Encrypted() ? "*" : "", ShownPath(zip.FullName(i))});
+      take(e, Row{std::to_string(size), ShortMethodName(e.DataMethod()), std::to_string(compressed),
+                  Saving(size, compressed), DateTime(e.FileDateTime), Crc(e.CRC32), Encryption(e),
+                  ShownPath(zip.FullName(i))});
     }
   };
   int listed = 0;
@@ -78,12 +88,19 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
   std::vector<size_t> widths(kColumns, 0);
   each_row([&](const TZipHeaderInfo& e, const Row& row) {
     ++listed;
-    any_encrypted = any_encrypted || e.Encrypted();
+    any_encrypted = any_encrypted || !row[kEncryption].empty();
     AddSize(total, e.UncompressedSize);
     AddSize(total_compressed, e.CompressedSize);
     for (int c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
   });
-  const Row heading = {"Length", "Method", "Size", "Cmpr", "Date       Time", "CRC-32", "", "Name"};
+  const Row heading = {"Length",
+                       "Method",
+                       "Size",
+                       "Cmpr",
+                       "Date       Time",
+                       "CRC-32",
+                       any_encrypted ? "Encryption" : "",
+                       "Name"};
   const Row totals = {std::to_string(total),
                       "",
                       std::to_string(total_compressed),
@@ -97,7 +114,7 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
   }
   Row rule;
   for (int c = 0; c < kColumns; ++c) {
-    rule.push_back(std::string(c == kMark ? 0 : c == kName ? 4 : widths[c], '-'));
+    rule.push_back(std::string(c == kName ? 4 : widths[c], '-'));
   }
   if (!bare) {
     console.Out(Line(heading, widths));
@@ -107,7 +124,6 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
   if (!bare) {
     console.Out(Line(rule, widths));
     console.Out(Line(totals, widths));
-    if (any_encrypted) console.Out("* encrypted");
     const std::string comment = zip.ZipComment();
     if (!comment.empty()) console.Out(comment);
   }

@@ -43,10 +43,11 @@ std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
     case srUnreadable:
       return "unreadable: the sizes of its data are not known";
     case srUnsupportedMethod:
-      return "unsupported method: " + MethodName(entry.CompressionMethod);
+      return "unsupported method: " + MethodName(entry.DataMethod());
     case srUnsupportedEncryption:
-      return entry.CompressionMethod == kAesMethod ? "AES encryption is not supported"
-                                                   : "strong encryption is not supported";
+      return entry.CompressionMethod == kAesMethod
+                 ? "AES encryption without a readable AES field is not supported"
+                 : "strong encryption is not supported";
     case srUnsafeLink:
       return "a link that would lead out of the destination, not made";
     case srThroughLink:
