@@ -127,9 +127,9 @@ std::vector<std::string> TUnZipper::PasswordForms() const {
 
 bool TUnZipper::PasswordAccepted(int index) {
   const bool aes = current_entry_.AesEncrypted();
-  const auto header_size = static_cast<int32_t>(
-      aes ? ZipAes::SaltSize(current_entry_.AesStrength) + ZipAes::kVerifierSize
-          : ZipCrypto::kHeaderSize);
+  const auto header_size = static_cast<int32_t>(aes ? ZipAes::SaltSize(current_entry_.AesStrength) +
+                                                          ZipAes::kVerifierSize
+                                                    : ZipCrypto::kHeaderSize);
   const auto check_byte = static_cast<uint8_t>(current_entry_.HasDescriptor()
                                                    ? (current_entry_.FileDateTime >> 8) & 0xFF
                                                    : current_entry_.CRC32 >> 24);
@@ -475,10 +475,9 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
   const uint32_t crc = ~decode_context_->RunningCRC;
   // AE-2 keeps no CRC: its authentication code, checked before, vouches for the data, and the
   // size for the decoding.
-  const bool verified =
-      current_entry_.AesEncrypted() && current_entry_.AesVersion == 2
-          ? decode_context_->FileBytesWritten == current_entry_.UncompressedSize
-          : crc == current_entry_.CRC32;
+  const bool verified = current_entry_.AesEncrypted() && current_entry_.AesVersion == 2
+                            ? decode_context_->FileBytesWritten == current_entry_.UncompressedSize
+                            : crc == current_entry_.CRC32;
   if (verified) {
     if (link_target_) {
       pending_links_.push_back({index, path, std::move(*link_target_), current_entry_});

@@ -112,7 +112,7 @@ class HuffmanCode {
       for (int i = 0; i < count_[len]; ++i) {
         const uint32_t start = (first_code_[len] + static_cast<uint32_t>(i)) << (kFastBits - len);
         const auto entry = static_cast<uint16_t>(
-            sorted_[static_cast<size_t>(first_index_[len] + i)] | len << 9);
+            sorted_[static_cast<size_t>(first_index_[len]) + static_cast<size_t>(i)] | len << 9);
         std::fill_n(fast_.begin() + start, 1u << (kFastBits - len), entry);
       }
     }
@@ -169,14 +169,15 @@ class Bzip2Decoder {
   bool DecodeBlock() {
     if (in_.Take(1) != 0) return false;  // randomised
     const uint32_t orig_ptr = in_.Take(24);
-    uint8_t symbol_to_byte[256];
+    uint8_t symbol_to_byte[256] = {};
     int in_use = 0;
     const uint32_t ranges = in_.Take(16);
     for (int r = 0; r < 16; ++r) {
       if ((ranges & (0x8000u >> r)) == 0) continue;
       const uint32_t bytes = in_.Take(16);
       for (int b = 0; b < 16; ++b) {
-        if ((bytes & (0x8000u >> b)) != 0) symbol_to_byte[in_use++] = static_cast<uint8_t>(r * 16 + b);
+        if ((bytes & (0x8000u >> b)) != 0)
+          symbol_to_byte[in_use++] = static_cast<uint8_t>(r * 16 + b);
       }
     }
     if (in_use == 0) return false;
@@ -196,7 +197,7 @@ class Bzip2Decoder {
 
   // Move-to-front coded table numbers, each in unary.
   bool ReadSelectors(int selectors, int tables) {
-    uint8_t order[kMaxTables];
+    uint8_t order[kMaxTables] = {};
     for (int t = 0; t < tables; ++t) order[t] = static_cast<uint8_t>(t);
     for (int i = 0; i < selectors; ++i) {
       int j = 0;
@@ -214,7 +215,7 @@ class Bzip2Decoder {
   // A 5-bit start length, then per symbol: while a 1 bit comes, the next bit says +1 (0) or
   // -1 (1); a 0 bit ends the symbol's length.
   bool ReadCodeLengths(HuffmanCode& code, int alphabet) {
-    uint8_t lengths[kMaxAlphabet];
+    uint8_t lengths[kMaxAlphabet] = {};
     int len = static_cast<int>(in_.Take(5));
     for (int s = 0; s < alphabet; ++s) {
       for (;;) {
@@ -230,7 +231,7 @@ class Bzip2Decoder {
   // The block's bytes (the last column) into the low bytes of tt, `n` of them, with the count
   // of each byte value.
   bool ReadSymbols(const uint8_t* symbol_to_byte, int in_use, int selectors, uint32_t& n) {
-    uint8_t mtf[256];
+    uint8_t mtf[256] = {};
     for (int i = 0; i < in_use; ++i) mtf[i] = static_cast<uint8_t>(i);
     counts_.fill(0);
     const auto end_of_block = static_cast<uint32_t>(in_use + 1);

@@ -176,7 +176,8 @@ class LzmaDecoder {
     if (!rc_.Start()) return;
     const auto want = static_cast<uint64_t>(std::max<int64_t>(ctx_.UncompressedSize, 0));
     const uint32_t pos_mask = (1u << props_.pb) - 1;
-    while (total_ < want) {
+    // A stream that ran out of bytes is damaged: zeros would go on decoding to the size.
+    while (total_ < want && !rc_.Overrun()) {
       if (at_ - flushed_ >= kFlushStep) Flush();
       const uint32_t pos_state = static_cast<uint32_t>(total_) & pos_mask;
       if (rc_.Bit(model_.is_match[state_][pos_state]) == 0) {
@@ -220,7 +221,7 @@ class LzmaDecoder {
         len = model_.rep_length.Decode(rc_, pos_state);
         state_ = state_ < kLiteralStates ? 8 : 11;
       }
-      if (rep_[0] >= total_ || rep_[0] >= window_size_ || rc_.Overrun()) break;
+      if (rep_[0] >= total_ || rep_[0] >= window_size_) break;
       Copy(rep_[0], len + kMatchMinLen, want);
     }
     Flush();
@@ -230,9 +231,9 @@ class LzmaDecoder {
  private:
   void Literal() {
     const uint32_t prev = total_ == 0 ? 0 : Back(0);
-    const uint32_t context = ((static_cast<uint32_t>(total_) & ((1u << props_.lp) - 1))
-                              << props_.lc) +
-                             (prev >> (8 - props_.lc));
+    const uint32_t context =
+        ((static_cast<uint32_t>(total_) & ((1u << props_.lp) - 1)) << props_.lc) +
+        (prev >> (8 - props_.lc));
     Prob* probs = literals_ + size_t{0x300} * context;
     uint32_t symbol = 1;
     if (state_ >= kLiteralStates && total_ > rep_[0]) {
@@ -253,8 +254,8 @@ class LzmaDecoder {
 
   // The distance less one; 0xFFFFFFFF is the end marker.
   uint32_t Distance(uint32_t len) {
-    const uint32_t slot = rc_.Tree(model_.pos_slot[std::min<uint32_t>(len, kLenToPosStates - 1)],
-                                   kPosSlotBits);
+    const uint32_t slot =
+        rc_.Tree(model_.pos_slot[std::min<uint32_t>(len, kLenToPosStates - 1)], kPosSlotBits);
     if (slot < 4) return slot;
     const int direct = static_cast<int>(slot >> 1) - 1;
     uint32_t distance = (2 | (slot & 1)) << direct;

@@ -2,8 +2,9 @@
 # Installs what building and testing need on Debian 12, and only what is missing: compilers,
 # CMake, GoogleTest, clang tools and clang's libFuzzer and sanitizer runtimes (a package clang
 # only recommends), the MinGW cross compiler, Wine with its 32-bit part, Xvfb,
-# the zip tools, the signing tool and the tools that make the icons, the ru_RU and en_US
-# locales, the libraries the benchmarks compare with, and
+# the zip tools, the signing tool and the tools that make the icons, OpenSSL's libcrypto (AES,
+# HMAC-SHA1 and PBKDF2 on Linux), the ru_RU and en_US locales, the libraries and tools the tests
+# and benchmarks compare with, and
 # fonts of the metrics of the ones the windows ask for (their pictures as on Windows).
 # Quick when everything is present. Installing needs root (or sudo).
 set -euo pipefail
@@ -13,6 +14,7 @@ packages=(
   wine wine32:i386 wine64 g++-mingw-w64-i686 xvfb xauth x11-utils x11-apps imagemagick
   zip unzip p7zip-full locales zlib1g-dev libdeflate-dev fonts-liberation
   osslsigncode icoutils librsvg2-bin
+  libssl-dev libbz2-dev liblzma-dev bzip2 xz-utils
 )
 locales=(ru_RU.UTF-8 en_US.UTF-8)
 

@@ -82,8 +82,8 @@ std::unique_ptr<HmacSha1> NewHmacSha1(const uint8_t* key, size_t key_size) {
   }
   auto hmac = std::make_unique<OpenSslHmac>(mac, ctx);
   char digest[] = "SHA1";
-  const OSSL_PARAM params[] = {
-      OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_END};
+  const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                               OSSL_PARAM_END};
   if (EVP_MAC_init(ctx, key, key_size, params) != 1) return nullptr;
   return hmac;
 }

@@ -11,7 +11,9 @@
 namespace platform::crypto {
 namespace {
 
-bool Ok(NTSTATUS status) { return status >= 0; }
+bool Ok(NTSTATUS status) {
+  return status >= 0;
+}
 
 class Algorithm {
  public:
@@ -44,8 +46,7 @@ class CngAes : public AesEncryptor {
                                 reinterpret_cast<PUCHAR>(mode),
                                 static_cast<ULONG>(sizeof(BCRYPT_CHAIN_MODE_ECB)), 0)) &&
            Ok(BCryptGenerateSymmetricKey(algorithm_->get(), &key_, nullptr, 0,
-                                         const_cast<PUCHAR>(key), static_cast<ULONG>(key_size),
-                                         0));
+                                         const_cast<PUCHAR>(key), static_cast<ULONG>(key_size), 0));
   }
 
   void EncryptBlocks(const uint8_t* in, uint8_t* out, size_t size) override {

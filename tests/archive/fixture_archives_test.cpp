@@ -124,3 +124,39 @@ TEST(FixtureArchives, EveryRowGivesItsOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+// AES: a second password from the handler opens the entries the first could not; a failing
+// authentication code lets no byte through, not even to a sink that takes the bytes as they
+// come.
+TEST(FixtureArchives, AesAsksAgainAndWritesNothingUnauthenticated) {
+  ScratchDir scratch;
+  TUnZipper zip;
+  zip.SetDestDir((scratch.path() / "out").string());
+  zip.SetZipName(FixturePath("e99-aes256-7z.zip"));
+  zip.Password = "wrong";
+  zip.DoAll = true;
+  zip.RecreateDirs = true;
+  int asked = 0;
+  zip.OnBadPassword = [&](TUnZipper*, int, std::string& password) {
+    ++asked;
+    password = "secret";
+  };
+  EXPECT_EQ(zip.UnZip(), 5);  // four files and the folder
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Sha256Hex(FileContent((scratch.path() / "out" / "text.txt").string())),
+            "912392cc9090580e1d498c914ef05848025a764acaf9c36e7250429f1930ff42");
+
+  TUnZipper tampered;
+  tampered.SetZipName(FixturePath("n-aes-flipped-mac.zip"));
+  tampered.Password = "secret";
+  tampered.DoAll = true;
+  tampered.TestOnly = true;
+  int64_t sunk = 0;
+  tampered.DecodedDataSink = [&](const uint8_t*, uint32_t n) { sunk += n; };
+  EXPECT_EQ(tampered.UnZip(), 3);  // the files but text.txt
+  EXPECT_EQ(sunk, 40000 + 11);     // mixed.bin and docs/short.txt; nothing of text.txt
+}
+
+}  // namespace

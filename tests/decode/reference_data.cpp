@@ -22,8 +22,9 @@ std::vector<Sample> ReferenceSamples() {
   }
   {
     // Words from a small vocabulary: matches at every distance, literals after matches.
-    static const char* const kWords[] = {"archive ", "entry ",   "window ", "the ",  "of ",
-                                         "decode ",  "\xd0\xb0\xd1\x80 ", "zip\n", "1999 "};
+    static const char* const kWords[] = {"archive ", "entry ",  "window ",           "the ",
+                                         "of ",      "decode ", "\xd0\xb0\xd1\x80 ", "zip\n",
+                                         "1999 "};
     std::vector<uint8_t> text;
     while (text.size() < 1000000) {
       const std::string w = kWords[rng() % 9];
@@ -34,7 +35,8 @@ std::vector<Sample> ReferenceSamples() {
   {
     // Runs of 1 to 600 equal bytes: the four-byte runs and their counts, long repeats.
     std::vector<uint8_t> runs;
-    for (int len = 1; len <= 600; ++len) runs.insert(runs.end(), static_cast<size_t>(len), static_cast<uint8_t>(len * 7));
+    for (int len = 1; len <= 600; ++len)
+      runs.insert(runs.end(), static_cast<size_t>(len), static_cast<uint8_t>(len * 7));
     samples.push_back({"runs of every length", runs});
   }
   samples.push_back({"one long run", std::vector<uint8_t>(1000000, 'a')});

@@ -55,7 +55,7 @@ declare -A names=()
 declare -A sums=()
 unreadable=$(awk -F'\t' '$10 == "error:dup-local-offset" {print $1}' "$fixtures/MANIFEST.tsv")
 while IFS=$'\t' read -r archive name method _ _ password _ _ sha256 expected _; do
-  [[ $method =~ ^[0-69]$ && $expected == ok && $name != *\\* ]] || continue
+  [[ $method =~ ^([0-69]|12|14|99)$ && $expected == ok && $name != *\\* ]] || continue
   grep -qxF "$archive" <<<"$unreadable" && continue
   key="$archive"$'\t'"$password"
   names[$key]+="$name"$'\n'
@@ -89,7 +89,7 @@ done
 
 # Wrong passwords: exit 1 and no file.
 while IFS=$'\t' read -r archive name method _ _ password _ _ _ expected _; do
-  [[ $method =~ ^[0-6]$ && $expected == bad-password ]] || continue
+  [[ $method =~ ^([0-6]|99)$ && $expected == bad-password ]] || continue
   run=$((run + 1))
   dest=$work/run$run/out
   mkdir -p "$dest"
@@ -99,6 +99,20 @@ while IFS=$'\t' read -r archive name method _ _ password _ _ _ expected _; do
   ((rc == 1)) || fail "$archive: $name with password $password: exit $rc, expected 1"
   [[ ! -e $dest/$name ]] || fail "$archive: $name with password $password left a file"
 done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
+
+# AES through the system's CNG: -t and -p read what they should, and -p writes nothing of an
+# entry whose authentication code fails.
+unzipper -t -P secret "$(winpath "$fixtures/e99-aes256-7z.zip")"
+checked=$((checked + 1))
+((rc == 0)) || fail "e99-aes256-7z.zip: -t exit $rc, expected 0"
+unzipper -p -P secret "$(winpath "$fixtures/e99-aes192-7z.zip")" mixed.bin
+checked=$((checked + 1))
+[[ $rc == 0 && $(sha256sum <"$work/stdout" | cut -d' ' -f1) == \
+  "$(awk -F'\t' '$1 == "e99-aes192-7z.zip" && $2 == "mixed.bin" {print $9}' "$fixtures/MANIFEST.tsv")" ]] ||
+  fail "e99-aes192-7z.zip: -p mixed.bin gave other bytes (exit $rc)"
+unzipper -p -P secret "$(winpath "$fixtures/n-aes-flipped-mac.zip")" text.txt
+checked=$((checked + 1))
+[[ $rc == 1 && ! -s $work/stdout ]] || fail "n-aes-flipped-mac.zip: -p exit $rc, or bytes written"
 
 # Archives that cannot be read: exit 2, nothing written.
 while IFS=$'\t' read -r archive _ _ _ _ _ _ _ _ expected _; do

@@ -49,6 +49,10 @@ std::string TargetOf(const TZipHeaderInfo& e, uint8_t& variant) {
     case 9:
       variant = 1;
       return "inflate";
+    case 12:
+      return "bunzip2";
+    case 14:
+      return "unlzma";
   }
   return "";
 }

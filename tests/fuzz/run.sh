@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs the fuzz targets one after another, SECONDS each (default 60):
 #   tests/fuzz/run.sh [SECONDS] [TARGET...]      targets: directory unzip inflate unshrink
-#                                                unreduce explode (default: all)
+#                                                unreduce explode bunzip2 unlzma (default: all)
 # Builds build/fuzz with clang (-DRIROVERO_FUZZ=ON), writes seed corpora from
 # tests/fixtures into build/fuzz/seeds (never into the repository), keeps what each target
 # finds in build/fuzz/corpus/TARGET between runs and its crashes in build/fuzz/artifacts/TARGET.
@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
-all=(directory unzip inflate unshrink unreduce explode)
+all=(directory unzip inflate unshrink unreduce explode bunzip2 unlzma)
 targets=("${@:-${all[@]}}")
 build=$root/build/fuzz
 fixtures=$root/tests/fixtures
