@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "decode/decoders.h"
-#include "tests/decode/decode_harness.h"
 #include "tests/decode/reference_data.h"
 
 namespace {
@@ -27,8 +26,7 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int level) {
 
 test::Decoded Decode(const std::vector<uint8_t>& stream, size_t stated,
                      const test::Feed& feed = {}) {
-  return test::RunDecoder([](DecodeContext& ctx) { Bunzip2(ctx); }, stream,
-                          static_cast<int32_t>(stated), nullptr, feed);
+  return test::DecodeEntry(Bunzip2, stream, stated, feed);
 }
 
 TEST(Bunzip2, DecodesWhatTheReferenceLibraryCompresses) {

@@ -43,6 +43,11 @@ std::vector<Sample> ReferenceSamples() {
   return samples;
 }
 
+Decoded DecodeEntry(void (*decoder)(DecodeContext&), const std::vector<uint8_t>& stream,
+                    size_t stated, const Feed& feed) {
+  return RunDecoder(decoder, stream, static_cast<int32_t>(stated), nullptr, feed);
+}
+
 std::vector<uint8_t> Flipped(std::vector<uint8_t> data, size_t at) {
   data[at % data.size()] ^= 0x55;
   return data;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/decode/decode_harness.h"
+
 namespace test {
 
 struct Sample {
@@ -14,6 +16,10 @@ struct Sample {
 };
 
 std::vector<Sample> ReferenceSamples();
+
+// One whole entry of `stated` bytes through `decoder`.
+Decoded DecodeEntry(void (*decoder)(DecodeContext&), const std::vector<uint8_t>& stream,
+                    size_t stated, const Feed& feed = {});
 
 // `data` with the byte at `at` (modulo its size) changed.
 std::vector<uint8_t> Flipped(std::vector<uint8_t> data, size_t at);

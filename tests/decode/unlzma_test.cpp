@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "decode/decoders.h"
-#include "tests/decode/decode_harness.h"
 #include "tests/decode/reference_data.h"
 
 namespace {
@@ -52,8 +51,7 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, const Options& o
 
 test::Decoded Decode(const std::vector<uint8_t>& stream, size_t stated,
                      const test::Feed& feed = {}) {
-  return test::RunDecoder([](DecodeContext& ctx) { Unlzma(ctx); }, stream,
-                          static_cast<int32_t>(stated), nullptr, feed);
+  return test::DecodeEntry(Unlzma, stream, stated, feed);
 }
 
 TEST(Unlzma, DecodesWhatTheReferenceLibraryCompresses) {
