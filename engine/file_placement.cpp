@@ -131,7 +131,7 @@ void InstallRun::PlaceInto(const std::string& entry, const std::string& staged,
     if (exists) view_.Record(InstallEvent::FileKeptAside, target);
     view_.Record(InstallEvent::FilePlaced, target);
   }
-  if (!IsSystemEntry(entry) && logged_files_.insert(target).second) log_lines_.push_back(target);
+  if (!IsSystemEntry(entry) && logged_files_.Add(target)) log_lines_.push_back(target);
 }
 
 bool InstallRun::MoveAsideOrAsk(const std::string& target, InstallJournal::Keep keep) {

@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "platform/text_set.h"
 
 // The journal file: a first line, then one line per change, written before the change is
 // made; "forget" cancels the line before it (a change that did not happen or was undone).
@@ -33,20 +34,24 @@ std::string_view NameOf(std::string_view path) {
   return path.substr(path.find_last_of('\\') + 1);
 }
 
+}  // namespace
+
 // The path with its file name as the directory stores it (the payload's may differ in case),
-// so that a kept file goes back under its own name.
-std::string StoredSpelling(const std::string& path) {
+// so that a kept file goes back under its own name. Each directory is listed once: the
+// originals in it were all there before the run.
+std::string InstallJournal::StoredSpelling(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
   if (slash == std::string::npos) return path;
   const std::string dir = path.substr(0, slash);
-  const std::string_view name = NameOf(path);
-  for (const platform::DirEntry& entry : platform::Files().List(dir)) {
-    if (SamePath(entry.name, name)) return dir + "\\" + entry.name;
+  auto [names, first] = stored_names_.try_emplace(platform::TextLocaleKey(dir));
+  if (first) {
+    for (const platform::DirEntry& entry : platform::Files().List(dir)) {
+      names->second.emplace(platform::TextLocaleKey(entry.name), entry.name);
+    }
   }
-  return path;
+  const auto name = names->second.find(platform::TextLocaleKey(NameOf(path)));
+  return name == names->second.end() ? path : dir + "\\" + name->second;
 }
-
-}  // namespace
 
 InstallJournal::InstallJournal() = default;
 InstallJournal::~InstallJournal() = default;
@@ -201,13 +206,10 @@ void InstallJournal::UndoLast() {
 
 std::vector<KeptFile> InstallJournal::KeptOriginals() const {
   std::vector<KeptFile> kept;
-  std::vector<std::string> seen;
+  platform::TextSet seen;
   for (const Change& change : changes_) {
     if (change.kind != Kind::KeptFile && change.kind != Kind::CreatedFile) continue;
-    const bool first = std::none_of(seen.begin(), seen.end(),
-                                    [&](const std::string& s) { return SamePath(s, change.path); });
-    if (!first) continue;
-    seen.push_back(change.path);
+    if (!seen.Add(change.path)) continue;
     if (change.kind == Kind::KeptFile && change.keep == Keep::UntilRemoval) {
       kept.push_back({change.path, std::string(NameOf(change.kept_path)), change.attributes});
     }
@@ -227,14 +229,12 @@ void InstallJournal::Commit(const std::vector<std::string>& kept_names) {
   platform::FileSystem& fs = platform::Files();
   file_.reset();
   if (!journal_path_.empty()) fs.Erase(journal_path_);
+  const platform::TextSet named(kept_names);
   for (const Change& change : changes_) {
     if (change.kind == Kind::StagingDir) DeleteTree(change.path);
     if (change.kind != Kind::KeptFile) continue;
-    const std::string_view name = NameOf(change.kept_path);
     // A kept file whose place stayed empty is no earlier copy of something: it stays.
-    if (fs.Attributes(change.path) &&
-        std::none_of(kept_names.begin(), kept_names.end(),
-                     [&](const std::string& k) { return SamePath(k, name); })) {
+    if (fs.Attributes(change.path) && !named.Contains(NameOf(change.kept_path))) {
       fs.Erase(change.kept_path);
     }
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,9 +104,13 @@ class InstallJournal {
   void Forget();
   void Append(const std::string& line);
 
+  std::string StoredSpelling(const std::string& path);
+
   std::string journal_path_;
   std::string keep_dir_;
   std::unique_ptr<TFileStream> file_;
   std::vector<Change> changes_;
   int kept_count_ = 0;
+  // The names of each directory that held a kept file, as stored, by their keys.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> stored_names_;
 };

@@ -57,10 +57,6 @@ std::string InstallRun::LogPath() const {
   return LogPathOf(config_, config_.InstallDir);
 }
 
-bool InstallRun::TextLess::operator()(const std::string& a, const std::string& b) const {
-  return platform::CompareTextLocale(a, b) < 0;
-}
-
 InstallOutcome InstallRun::Execute() {
   const ProductConfig& c = config_;
   view_.KeepResponsive();

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "config/product_config.h"
 #include "engine/install_journal.h"
 #include "engine/install_outcome.h"
+#include "platform/text_set.h"
 
 class InstallView;
 
@@ -121,11 +121,8 @@ class InstallRun {
   // The run's own folder for the extracted files, made under a name that was free.
   std::string staging_dir_;
   std::vector<std::string> log_lines_;
-  struct TextLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
   // The placed files already in log_lines_, so that each goes in once whatever its case.
-  std::set<std::string, TextLess> logged_files_;
+  platform::TextSet logged_files_;
   std::vector<std::string> not_put_back_;
   InstallProblems problems_;
   bool finished_ = false;

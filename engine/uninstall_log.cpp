@@ -1,11 +1,10 @@
 #include "engine/uninstall_log.h"
 
-#include <algorithm>
-
 #include "engine/install_journal.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "platform/text_set.h"
 
 namespace {
 
@@ -33,12 +32,9 @@ std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,
   } else {
     old_lines.front() = new_lines.front();
   }
+  platform::TextSet known(old_lines);
   for (size_t i = 1; i < new_lines.size(); ++i) {
-    const std::string& line = new_lines[i];
-    const bool known = std::any_of(old_lines.begin(), old_lines.end(), [&](const std::string& o) {
-      return platform::CompareTextLocale(o, line) == 0;
-    });
-    if (!known) old_lines.push_back(line);
+    if (known.Add(new_lines[i])) old_lines.push_back(new_lines[i]);
   }
   return old_lines;
 }
@@ -46,17 +42,15 @@ std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,
 UninstallRecord MergeRecord(UninstallRecord old_record, const std::vector<std::string>& old_log,
                             const std::vector<KeptFile>& kept,
                             const std::vector<std::string>& created_dirs) {
-  const auto listed = [](const std::vector<std::string>& paths, const std::string& path) {
-    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
-      return platform::CompareTextLocale(p, path) == 0;
-    });
-  };
   UninstallRecord record = std::move(old_record);
+  platform::TextSet known(old_log);
+  for (const KeptFile& k : record.kept) known.Add(k.path);
   for (const KeptFile& k : kept) {
-    if (!record.KeptFor(k.path) && !listed(old_log, k.path)) record.kept.push_back(k);
+    if (known.Add(k.path)) record.kept.push_back(k);
   }
+  platform::TextSet dirs(record.created_dirs);
   for (const std::string& dir : created_dirs) {
-    if (!listed(record.created_dirs, dir)) record.created_dirs.push_back(dir);
+    if (dirs.Add(dir)) record.created_dirs.push_back(dir);
   }
   return record;
 }
@@ -67,13 +61,10 @@ std::vector<std::string> ReadLogLines(const std::string& path) {
 }
 
 void RecordUnloggedPaths(UninstallRecord& record, const std::vector<std::string>& log_lines) {
+  platform::TextSet known(record.unlogged_files);
   for (size_t i = 1; i < log_lines.size(); ++i) {
     const std::string& path = log_lines[i];
-    if (platform::AnsiHolds(path)) continue;
-    const bool known = std::any_of(
-        record.unlogged_files.begin(), record.unlogged_files.end(),
-        [&](const std::string& f) { return platform::CompareTextLocale(f, path) == 0; });
-    if (!known) record.unlogged_files.push_back(path);
+    if (!platform::AnsiHolds(path) && known.Add(path)) record.unlogged_files.push_back(path);
   }
 }
 

@@ -1,4 +1,4 @@
-// What the system adds to our own code page tables (realised per platform, used by text.cpp).
+// What the system adds to our own text tables (realised per platform, used by text.cpp).
 #pragma once
 
 #include <optional>
@@ -13,5 +13,8 @@ unsigned AnsiCodePage();
 // either. `holds`, when given, tells whether every character found a byte.
 std::optional<std::u16string> Decode(std::string_view bytes, unsigned code_page);
 std::optional<std::string> Encode(std::u16string_view text, unsigned code_page, bool* holds);
+// CompareTextLocale and TextLocaleKey as the system answers them.
+int CompareText(std::string_view a, std::string_view b);
+std::string TextKey(std::string_view text);
 
 }  // namespace platform::system_code_page

@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/codepage_tables.h"
 #include "platform/system_code_page.h"
@@ -10,6 +11,8 @@ namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+std::atomic<uint64_t> text_locale_calls{0};
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -184,6 +187,20 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 
 bool AnsiHolds(std::string_view utf8) {
   return CodePageHolds(utf8, AnsiCodePage());
+}
+
+int CompareTextLocale(std::string_view a, std::string_view b) {
+  text_locale_calls.fetch_add(1, std::memory_order_relaxed);
+  return system_code_page::CompareText(a, b);
+}
+
+std::string TextLocaleKey(std::string_view text) {
+  text_locale_calls.fetch_add(1, std::memory_order_relaxed);
+  return system_code_page::TextKey(text);
+}
+
+uint64_t TextLocaleCalls() {
+  return text_locale_calls.load(std::memory_order_relaxed);
 }
 
 std::string AsciiLower(std::string_view text) {

@@ -2,6 +2,7 @@
 // stored the old way, files whose format is ANSI text, the Windows API (see win32/wide.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ int CompareTextLocale(std::string_view a, std::string_view b);
 // containers: two texts compare equal exactly when their keys are equal, and keys compared as
 // bytes order as the texts do. Keys are for comparing only, never for showing or storing.
 std::string TextLocaleKey(std::string_view text);
+// How many texts CompareTextLocale and TextLocaleKey have been given since the program started
+// (both texts of a comparison count as one): the look-up work, which tests hold against the
+// number of paths.
+uint64_t TextLocaleCalls();
 
 // The platform's LowerCase/UpperCase/CompareText: ASCII letters only.
 std::string AsciiLower(std::string_view text);

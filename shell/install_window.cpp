@@ -42,6 +42,8 @@ void InstallWindow::OnFormCloseQuery(ui::TObject*, bool& can_close) {
 }
 
 void InstallWindow::ShowStatus(const std::string& text) {
+  // The run shows the same status for every file: the label measures its text each time.
+  if (text == status_label_->Caption()) return;
   status_label_->SetCaption(text);
 }
 

@@ -38,9 +38,7 @@ std::optional<std::string> Encode(std::u16string_view, unsigned, bool*) {
   return std::nullopt;
 }
 
-}  // namespace system_code_page
-
-int CompareTextLocale(std::string_view a, std::string_view b) {
+int CompareText(std::string_view a, std::string_view b) {
   size_t i = 0;
   size_t j = 0;
   while (i < a.size() && j < b.size()) {
@@ -51,7 +49,7 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
   return (i < a.size()) - (j < b.size());
 }
 
-std::string TextLocaleKey(std::string_view text) {
+std::string TextKey(std::string_view text) {
   // Three bytes per folded code point, most significant first: byte order is code point order.
   std::string key;
   key.reserve(text.size() * 3);
@@ -64,5 +62,7 @@ std::string TextLocaleKey(std::string_view text) {
   }
   return key;
 }
+
+}  // namespace system_code_page
 
 }  // namespace platform

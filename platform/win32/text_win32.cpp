@@ -72,9 +72,7 @@ std::optional<std::string> Encode(std::u16string_view text, unsigned code_page, 
   return out;
 }
 
-}  // namespace system_code_page
-
-int CompareTextLocale(std::string_view a, std::string_view b) {
+int CompareText(std::string_view a, std::string_view b) {
   const std::wstring wa = win32::Wide(a);
   const std::wstring wb = win32::Wide(b);
   if (wa.size() <= INT_MAX && wb.size() <= INT_MAX) {
@@ -86,7 +84,7 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
   return CompareTextAscii(a, b);
 }
 
-std::string TextLocaleKey(std::string_view text) {
+std::string TextKey(std::string_view text) {
   // The system's sort key with the same flags: it compares as CompareStringW does.
   constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
   const std::wstring wide = win32::Wide(text);
@@ -102,5 +100,7 @@ std::string TextLocaleKey(std::string_view text) {
   }
   return AsciiUpper(text);
 }
+
+}  // namespace system_code_page
 
 }  // namespace platform

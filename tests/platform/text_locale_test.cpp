@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "platform/text_set.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -53,6 +54,14 @@ TEST(TextLocale, KeyAgreesWithTheComparison) {
     EXPECT_EQ(ka == kb, c.equal);
     EXPECT_EQ((ka > kb) - (ka < kb), (compared > 0) - (compared < 0));
   }
+}
+
+TEST(TextLocale, SetHoldsEachTextOnceWhateverItsCase) {
+  TextSet set({"C:\\Задачи\\Ёлка.txt"});
+  EXPECT_FALSE(set.Add("c:\\ЗАДАЧИ\\ёлка.TXT"));
+  EXPECT_TRUE(set.Contains("C:\\задачи\\ЁЛКА.txt"));
+  EXPECT_FALSE(set.Contains("C:\\Задачи\\Елка.txt"));
+  EXPECT_TRUE(set.Add("C:\\Задачи\\Елка.txt"));
 }
 
 TEST(Text, TrimTextTakesBlanksAndControlCharactersFromBothEnds) {
