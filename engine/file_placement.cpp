@@ -100,8 +100,13 @@ void InstallRun::PlaceFile(const std::string& entry) {
       return;
     }
   }
-  // The journal notes every directory made, so that the abort path removes it again.
-  journal_.ForceDirectories(DirectoryOf(target));
+  // The journal notes every directory made, so that the abort path removes it again. A
+  // folder is made or found once for all its files.
+  const std::string dir = DirectoryOf(target);
+  if (!target_dirs_.Contains(dir)) {
+    journal_.ForceDirectories(dir);
+    if (fs.DirExists(dir)) target_dirs_.Add(dir);
+  }
   PlaceInto(entry, staged, target);
 }
 

@@ -123,6 +123,8 @@ class InstallRun {
   std::vector<std::string> log_lines_;
   // The placed files already in log_lines_, so that each goes in once whatever its case.
   platform::TextSet logged_files_;
+  // The folders that placement made or found.
+  platform::TextSet target_dirs_;
   std::vector<std::string> not_put_back_;
   InstallProblems problems_;
   bool finished_ = false;
