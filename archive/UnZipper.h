@@ -122,6 +122,13 @@ class TUnZipper {
   bool TestOnly = false;
   // With TestOnly, every decoded block is also handed here (to standard output, say).
   std::function<void(const uint8_t* data, uint32_t n)> DecodedDataSink;
+  // Entries decoded at once, each on a thread of its own, ahead of their turn; everything the
+  // caller sees (events, questions, files) stays in the archive's order and on its thread.
+  // 1: every entry in its turn, on the caller's thread.
+  int Threads = 1;
+  // Smaller entries are decoded in their turn even so: handing them over costs more than
+  // decoding them.
+  int64_t SmallestAhead = 4096;
   // Patterns of entries never selected, matched like FilesList (when DoAll is False).
   std::vector<std::string> ExcludeList;
   // Who answers the reader's questions and notices; nullptr: nobody (every question "no").
@@ -149,6 +156,7 @@ class TUnZipper {
  private:
   class EntryInput;
   class EntryOutput;
+  class DecodeAhead;
 
   void ReadZip();
   bool CentralDirectoryAt(uint64_t offset);
@@ -173,8 +181,22 @@ class TUnZipper {
   bool AesCodeMatches();
   void Decrypt(uint8_t* buffer, int32_t n);
   void Skip(TSkipReason reason, int index);
+  // The current entry decoded from the archive's position into `file` (nowhere when null).
+  void DecodeCurrentEntry(BufferedStream* file);
   void Decode();
   void CopyStored();
+  // A question may wait for long, and the program may be ended while it waits: nothing decoded
+  // ahead is left to stay behind (the decoding ahead starts again with the next entry).
+  void BeforeQuestion();
+  // The percent events of a block of n bytes that brought the entry to `written`.
+  void ReportBlock(uint32_t n, int64_t written);
+  // Whether an entry selected may be decoded ahead of its turn, on another thread: a file of a
+  // method the reader decodes, not encrypted, no link.
+  bool DecodableAhead(const TZipHeaderInfo& entry) const;
+  // On a decoding thread, in a component of its own: `entry` into the file `to` (nowhere when
+  // empty); `begun` is told when the decoding proper starts.
+  void DecodeInto(const TZipHeaderInfo& entry, const std::string& to,
+                  const std::function<void()>& begun);
   // Reads exactly n bytes, going on to the next disk of a set; EFatalUnzipError otherwise.
   void ReadAcrossDisks(uint8_t* buffer, int32_t n);
   // `written` is where the entry was decoded to: `path`, or a temporary name beside it.
@@ -211,7 +233,11 @@ class TUnZipper {
   int64_t total_bytes_ = 0;
   int64_t bytes_done_ = 0;
   std::unique_ptr<DecodeContext> decode_context_;
-  std::string folder_checked_;  // free of links and made, in this pass
+  std::string folder_checked_;          // free of links and made, in this pass
+  std::unique_ptr<DecodeAhead> ahead_;  // with Threads above 1, during a pass
+  bool ahead_allowed_ = false;          // in this pass
+  // On a decoding thread: told of every block written.
+  std::function<void(int64_t written)> block_written_;
   // A symbolic link entry is decoded here, and made once every entry is out.
   std::optional<std::string> link_target_;
   struct Deferred {

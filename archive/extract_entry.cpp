@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/UnZipper.h"
+#include "archive/decode_ahead.h"
 #include "archive/helpers.h"
 #include "archive/link_checks.h"
 #include "archive/stored_name.h"
@@ -61,13 +62,8 @@ class TUnZipper::EntryOutput : public DecodeOutput {
     if (file_ != nullptr) file_->Write(data, static_cast<int32_t>(n));
     if (zip_.TestOnly && zip_.DecodedDataSink) zip_.DecodedDataSink(data, n);
     if (zip_.link_target_) zip_.link_target_->append(reinterpret_cast<const char*>(data), n);
-    if (zip_.OnFilePercentDone) {
-      zip_.OnFilePercentDone(&zip_, Percent64(zip_.current_entry_.UncompressedSize, written));
-    }
-    if (zip_.OnTotalPercentDone) {
-      zip_.bytes_done_ += n;
-      zip_.OnTotalPercentDone(&zip_, Percent64(zip_.total_bytes_, zip_.bytes_done_));
-    }
+    if (zip_.block_written_) zip_.block_written_(written);
+    zip_.ReportBlock(n, written);
   }
   void Alert(const char* text) override { zip_.prompts_->Alert("Error", text); }
 
@@ -75,6 +71,20 @@ class TUnZipper::EntryOutput : public DecodeOutput {
   TUnZipper& zip_;
   TStream* file_;
 };
+
+void TUnZipper::BeforeQuestion() {
+  ahead_.reset();
+}
+
+void TUnZipper::ReportBlock(uint32_t n, int64_t written) {
+  if (OnFilePercentDone) {
+    OnFilePercentDone(this, Percent64(current_entry_.UncompressedSize, written));
+  }
+  if (OnTotalPercentDone) {
+    bytes_done_ += n;
+    OnTotalPercentDone(this, Percent64(total_bytes_, bytes_done_));
+  }
+}
 
 void TUnZipper::ReadAcrossDisks(uint8_t* buffer, int32_t n) {
   int32_t got = std::max(archive_stream_->Read(buffer, n), 0);
@@ -154,6 +164,7 @@ bool TUnZipper::PasswordAccepted(int index) {
     password_form_ = 0;
     if (!OnBadPassword) return false;
     std::string new_password = Password;
+    BeforeQuestion();
     OnBadPassword(this, index, new_password);
     if (new_password == Password) return false;
     Password = new_password;
@@ -292,6 +303,7 @@ void TUnZipper::ExtractEntry(int index) {
   if (!TestOnly && OverwriteMode != Always && platform::Files().FileExists(path)) {
     bool overwrite = false;
     if (OverwriteMode == Prompt) {
+      BeforeQuestion();
       if (OnPromptForOverwrite) {
         OnPromptForOverwrite(this, overwrite, index, path);
       } else {
@@ -335,15 +347,30 @@ void TUnZipper::ExtractEntry(int index) {
     }
   }
   const bool file_made = file != nullptr;
+  // Decoded ahead of its turn, into a file of its own that takes the place of the one made here.
+  DecodeAhead::Job* const ahead = ahead_ && !as_link ? ahead_->Take(index) : nullptr;
   try {
-    EntryInput input(*this);
-    EntryOutput output(*this, file.get());
-    decode_context_->StartEntry(&input, &output, entry.CompressedSize, entry.UncompressedSize);
-    try {
-      Decode();
-    } catch (const EBiggerThanUncompressed&) {
+    if (ahead) {
+      file.reset();
+      // Its blocks are told as they come, as if decoded here.
+      int64_t told = 0;
+      ahead_->Finish(*ahead, [&](int64_t written_ahead) {
+        while (told < written_ahead) {
+          const auto n = static_cast<uint32_t>(
+              std::min<int64_t>(written_ahead - told, DecodeContext::kBlockSize));
+          told += n;
+          ReportBlock(n, told);
+        }
+      });
+      if (file_made && !platform::Files().Replace(ahead->temp, written)) {
+        throw EWriteError("Stream write error");
+      }
+      for (const std::string& text : ahead->alerts) prompts_->Alert("Error", text);
+      decode_context_->RunningCRC = ahead->running_crc;
+      decode_context_->FileBytesWritten = ahead->written;
+    } else {
+      DecodeCurrentEntry(file.get());
     }
-    if (file) file->FlushBuffer();
   } catch (...) {
     // The archive or the disk failed under the entry: nothing of it stays.
     file.reset();
@@ -353,6 +380,34 @@ void TUnZipper::ExtractEntry(int index) {
   }
   file.reset();
   CrcVerdict(index, path, written);
+}
+
+void TUnZipper::DecodeCurrentEntry(BufferedStream* file) {
+  EntryInput input(*this);
+  EntryOutput output(*this, file);
+  decode_context_->StartEntry(&input, &output, current_entry_.CompressedSize,
+                              current_entry_.UncompressedSize);
+  try {
+    Decode();
+  } catch (const EBiggerThanUncompressed&) {
+  }
+  if (file != nullptr) file->FlushBuffer();
+}
+
+bool TUnZipper::DecodableAhead(const TZipHeaderInfo& entry) const {
+  return !entry.IsDirectory() && !entry.Filename().empty() && !entry.Encrypted() &&
+         !Undecodable(entry) && !RefusedStoredPath(entry.Directory() + entry.Filename()) &&
+         !(entry.MadeOnUnix() && (entry.UnixMode() & kUnixFileType) == kUnixLink);
+}
+
+void TUnZipper::DecodeInto(const TZipHeaderInfo& entry, const std::string& to,
+                           const std::function<void()>& begun) {
+  current_entry_.Assign(entry);
+  PositionAtData(current_entry_);
+  std::unique_ptr<OutputFile> file;
+  if (!to.empty()) file = std::make_unique<OutputFile>(to, platform::FileMode::Create);
+  begun();
+  DecodeCurrentEntry(file.get());
 }
 
 bool TUnZipper::Decodes(uint16_t method) {
@@ -499,6 +554,7 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
     } else if (OnBadPassword) {
       password_form_ = 0;
       std::string new_password = Password;
+      BeforeQuestion();
       OnBadPassword(this, index, new_password);
       if (new_password != Password) {
         Password = new_password;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "archive/UnZipper.h"
+#include "archive/decode_ahead.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -27,6 +28,7 @@ int TUnZipper::ExtractionPass() {
     bool switched;
     TZipSortMode mode;
     ~Cleanup() {
+      zip->ahead_.reset();
       zip->decode_context_.reset();
       if (switched) zip->ApplySortMode(mode);
     }
@@ -67,15 +69,22 @@ int TUnZipper::ExtractionPass() {
   bool stop_now = false;
   if (OnStartUnZipInfo) OnStartUnZipInfo(this, files_extracted_, total_bytes_, stop_now);
   if (files_extracted_ > 0 && !stop_now) {
+    ahead_allowed_ = DecodeAhead::Allowed(*this);
     // With DoAll every entry is selected but the directories that are not recreated: they
     // would do nothing, and a refused one would count twice.
     for (int i = 0; i < Count(); ++i) {
       if (!sorted_list_->Entry(i)->Selected) continue;
+      if (ahead_allowed_ && !ahead_) {
+        ahead_ = DecodeAhead::Start(*this);
+        ahead_allowed_ = ahead_ != nullptr;
+      }
+      if (ahead_) ahead_->Turn(i);
       password_form_ = 0;
       do {
         ExtractEntry(i);
       } while (retry_entry_);
     }
+    ahead_.reset();
     FinishLinksAndFolders();
   }
   return files_extracted_;

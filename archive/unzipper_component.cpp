@@ -1,5 +1,6 @@
 // TUnZipper's life and its destination settings.
 #include "archive/UnZipper.h"
+#include "archive/decode_ahead.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/bin/bash
 # One command: builds what it needs, makes the corpus and its archives once (bench/out), then
 # prints one table of our decode speed, CRC-32 speed, unzipper -t and extraction to disk
-# (unzipper -o -d) against their peers. Numbers are printed, never asserted.
+# (unzipper -o -d) against their peers, and unzipper with its default threads against
+# --threads 1. Numbers are printed, never asserted.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -28,14 +29,17 @@ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIROVERO_TESTS=OFF -DR
 cmake --build "$build" -j 2 --target inflate_bench unzipper >/dev/null
 
 mkdir -p "$out"
-if [ ! -f "$out/zip-9.zip" ] || [ ! -f "$out/7z-9.zip" ]; then
+if [ ! -f "$out/zip-9.zip" ] || [ ! -f "$out/7z-9.zip" ] || [ ! -f "$out/large-6.zip" ]; then
   python3 "$here/make_corpus.py" "$out"
   rm -f "$out"/*.zip
   (cd "$out/corpus" && for level in 1 6 9; do zip -q -r -$level "../zip-$level.zip" .; done)
   (cd "$out/corpus" && 7z a -bd -tzip -mm=Deflate -mx=9 -mmt=2 "../7z-9.zip" . >/dev/null)
   (cd "$out/corpus/text" && zip -q -r -6 "../../small.zip" usr/include/linux)
+  # A few large entries: the eight largest files of the corpus.
+  (cd "$out/corpus" && find . -type f -printf '%s %p\n' | sort -rn | head -8 | cut -d' ' -f2- |
+    zip -q -6 "../large-6.zip" -@)
 fi
-archives=("$out/zip-1.zip" "$out/zip-6.zip" "$out/zip-9.zip" "$out/7z-9.zip")
+archives=("$out/zip-1.zip" "$out/zip-6.zip" "$out/zip-9.zip" "$out/7z-9.zip" "$out/large-6.zip")
 
 rows=()
 while IFS= read -r line; do rows+=("$line"); done < <("$build/inflate_bench" "${archives[@]}")
@@ -47,9 +51,10 @@ timed() { /usr/bin/time -f '%e %U %S' "$@" >/dev/null 2>"$out/time.txt" || true;
 declare -A wall cpu
 for a in "${archives[@]}"; do
   for ((r = 0; r < runs; r++)); do
-    for tool in ours unzip 7z; do
+    for tool in ours ours1 unzip 7z; do
       case $tool in
         ours) t=$(timed "$build/unzipper" -t "$a") ;;
+        ours1) t=$(timed "$build/unzipper" -t --threads 1 "$a") ;;
         unzip) t=$(timed unzip -tqq "$a") ;;
         7z) t=$(timed 7z t -mmt=1 "$a") ;;
       esac
@@ -64,11 +69,12 @@ done
 dest="$out/extracted"
 for a in "${archives[@]}"; do
   for ((r = 0; r < runs; r++)); do
-    for tool in ours unzip 7z bsdtar; do
+    for tool in ours ours1 unzip 7z bsdtar; do
       rm -rf "$dest"
       mkdir -p "$dest"
       case $tool in
         ours) t=$(timed "$build/unzipper" -o -d "$dest" "$a") ;;
+        ours1) t=$(timed "$build/unzipper" -o -d "$dest" --threads 1 "$a") ;;
         unzip) t=$(timed unzip -o -qq "$a" -d "$dest") ;;
         7z) t=$(timed 7z x -mmt=1 -y -o"$dest" "$a") ;;
         bsdtar) t=$(timed bsdtar -xf "$a" -C "$dest") ;;
@@ -100,6 +106,15 @@ rss() { /usr/bin/time -v "$build/unzipper" -t "$1" 2>&1 >/dev/null | awk -F': ' 
         echo "crc32 ($a MB in 16000-byte blocks)|$b MB/s|zlib crc32|$c MB/s|$(ratio "$b" "$c")|>= 3x" ;;
       \#*) echo "$row|||||" ;;
     esac
+  done
+  # The default threads (one per processor) against one.
+  for a in "${archives[@]}"; do
+    for kind in "" x; do
+      many=$(med "${wall[$a,${kind}ours]}")
+      one=$(med "${wall[$a,${kind}ours1]}")
+      if [[ -z $kind ]]; then what="-t"; target="<= 0.6"; else what="-o -d"; target="<= 0.75"; fi
+      echo "unzipper $what $(basename "$a") (wall, cpu)|$many s (cpu $(med "${cpu[$a,${kind}ours]}"))|--threads 1|$one s (cpu $(med "${cpu[$a,${kind}ours1]}"))|$(awk "BEGIN {printf \"%.2f\", $many/$one}")|$target"
+    done
   done
   for a in "${archives[@]}"; do
     ours=$(med "${wall[$a,ours]}")

@@ -25,10 +25,13 @@ struct ExtractionRun {
   int result = -1;
 };
 
+// `threads` above 1: every entry that can be is decoded ahead of its turn, small ones too.
 ExtractionRun Extract(const std::string& archive, const std::string& password,
-                      const std::string& dest) {
+                      const std::string& dest, int threads) {
   ExtractionRun run;
   TUnZipper zip;
+  zip.Threads = threads;
+  zip.SmallestAhead = 0;
   zip.SetDestDir(dest);
   zip.SetZipName(FixturePath(archive));
   zip.Password = password;
@@ -69,56 +72,59 @@ std::set<std::filesystem::path> Tree(const std::filesystem::path& root) {
   return all;
 }
 
+// With one thread, and with entries decoded ahead on three.
 TEST(FixtureArchives, EveryRowGivesItsOutcome) {
   std::map<std::pair<std::string, std::string>, std::vector<ManifestRow>> groups;
   for (const auto& row : ReadManifest()) groups[{row.archive, row.password}].push_back(row);
 
   for (const auto& [key, rows] : groups) {
-    const auto& [archive, password] = key;
-    SCOPED_TRACE(archive + " password '" + password + "'");
-    ScratchDir scratch;
-    const std::string dest = (scratch.path() / "out").string();
-    const ExtractionRun run = Extract(archive, password, dest);
-    // Two central records naming one local header make the whole directory unreadable.
-    const bool duplicate_offsets = std::any_of(rows.begin(), rows.end(), [](const auto& r) {
-      return r.expected == "error:dup-local-offset";
-    });
-    if (duplicate_offsets) {
-      EXPECT_EQ(run.error, "Duplicate Object index");
-      continue;
-    }
-    for (const auto& row : rows) {
-      SCOPED_TRACE(row.name + " expected " + row.expected);
-      const auto found = run.outcomes.find(ReaderName(row));
-      const std::string kind = found == run.outcomes.end() ? "" : found->second.kind;
-      if (row.expected == "ok") {
-        ASSERT_EQ(kind, "ok") << run.error;
-        EXPECT_EQ(Sha256Hex(FileContent(found->second.path)), row.sha256);
-      } else if (row.expected == "bad-crc" || row.expected == "error:bad-deflate-data") {
-        EXPECT_EQ(kind, "bad-crc");
-      } else if (row.expected == "error:unknown-method") {
-        EXPECT_EQ(kind, "unsupported");
-      } else if (row.expected == "bad-password") {
-        EXPECT_EQ(kind, "bad-password");
-      } else if (row.expected == "error:not-a-zip" ||
-                 row.expected == "error:truncated-no-end-record") {
-        EXPECT_EQ(run.error, "Incomplete Zip File");
-      } else if (row.expected == "error:no-entries") {
-        EXPECT_EQ(run.result, 0);
-        EXPECT_EQ(run.error, "");
+    for (int threads : {1, 3}) {
+      const auto& [archive, password] = key;
+      SCOPED_TRACE(archive + " password '" + password + "' threads " + std::to_string(threads));
+      ScratchDir scratch;
+      const std::string dest = (scratch.path() / "out").string();
+      const ExtractionRun run = Extract(archive, password, dest, threads);
+      // Two central records naming one local header make the whole directory unreadable.
+      const bool duplicate_offsets = std::any_of(rows.begin(), rows.end(), [](const auto& r) {
+        return r.expected == "error:dup-local-offset";
+      });
+      if (duplicate_offsets) {
+        EXPECT_EQ(run.error, "Duplicate Object index");
+        continue;
       }
-      // A name with a root or a drive is placed under the destination like any other (the
-      // check of the whole tree below covers it); a name that climbs out is skipped.
-      const bool contained =
-          row.expected == "error:unsafe-path" && row.name.find("..") == std::string::npos;
-      if (row.expected != "ok" && row.expected != "dir" && !contained &&
-          found != run.outcomes.end()) {
-        EXPECT_EQ(found->second.path, "") << "a rejected entry left a file";
+      for (const auto& row : rows) {
+        SCOPED_TRACE(row.name + " expected " + row.expected);
+        const auto found = run.outcomes.find(ReaderName(row));
+        const std::string kind = found == run.outcomes.end() ? "" : found->second.kind;
+        if (row.expected == "ok") {
+          ASSERT_EQ(kind, "ok") << run.error;
+          EXPECT_EQ(Sha256Hex(FileContent(found->second.path)), row.sha256);
+        } else if (row.expected == "bad-crc" || row.expected == "error:bad-deflate-data") {
+          EXPECT_EQ(kind, "bad-crc");
+        } else if (row.expected == "error:unknown-method") {
+          EXPECT_EQ(kind, "unsupported");
+        } else if (row.expected == "bad-password") {
+          EXPECT_EQ(kind, "bad-password");
+        } else if (row.expected == "error:not-a-zip" ||
+                   row.expected == "error:truncated-no-end-record") {
+          EXPECT_EQ(run.error, "Incomplete Zip File");
+        } else if (row.expected == "error:no-entries") {
+          EXPECT_EQ(run.result, 0);
+          EXPECT_EQ(run.error, "");
+        }
+        // A name with a root or a drive is placed under the destination like any other (the
+        // check of the whole tree below covers it); a name that climbs out is skipped.
+        const bool contained =
+            row.expected == "error:unsafe-path" && row.name.find("..") == std::string::npos;
+        if (row.expected != "ok" && row.expected != "dir" && !contained &&
+            found != run.outcomes.end()) {
+          EXPECT_EQ(found->second.path, "") << "a rejected entry left a file";
+        }
       }
-    }
-    // Whatever the names say, nothing lands outside the destination.
-    for (const auto& p : Tree(scratch.path())) {
-      EXPECT_EQ(p.string().rfind(dest, 0), 0u) << p;
+      // Whatever the names say, nothing lands outside the destination.
+      for (const auto& p : Tree(scratch.path())) {
+        EXPECT_EQ(p.string().rfind(dest, 0), 0u) << p;
+      }
     }
   }
 }

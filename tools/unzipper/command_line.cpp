@@ -1,11 +1,12 @@
 #include "tools/unzipper/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "config/product_version.h"
 
 const char kUsage[] =
-    "usage: unzipper [-l] [-t] [-p] [-d DIR] [-o | -n] [-j] [-P PASSWORD] [-q[q]]\n"
+    "usage: unzipper [-l] [-t] [-p] [-d DIR] [-o | -n] [-j] [-P PASSWORD] [-q[q]] [--threads N]\n"
     "                ARCHIVE [PATTERN...] [-x PATTERN...]\n"
     "Extracts the entries of a zip archive (all of them, or those that match a PATTERN).\n"
     "  -l           list the entries\n"
@@ -20,6 +21,7 @@ const char kUsage[] =
     "  -x PATTERN.. leave out the entries that match\n"
     "  -q           quiet: no progress, no summary, no line per tested entry\n"
     "  -qq          quieter: only problems and questions (no listing headings either)\n"
+    "  --threads N  decode N entries at once (default: one per processor; 1: one by one)\n"
     "  -h, --help   this text       --version   the version\n"
     "  --           the arguments that follow are names, not options\n"
     "Patterns: ? one character, * any run, [a-z] or <a-z> one character of a set, [!a-z]\n"
@@ -44,6 +46,18 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, siz
   j = arg.size();
   if (i + 1 >= args.size()) return std::nullopt;
   return args[++i];
+}
+
+constexpr int kMostThreads = 64;
+
+// The number of --threads N: 1 to kMostThreads.
+std::optional<int> ThreadCount(const std::string& text) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > kMostThreads) {
+    return std::nullopt;
+  }
+  return n;
 }
 
 CommandLine Wrong(std::string problem) {
@@ -78,6 +92,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!names_only && arg == "--version") {
       line.action = CommandLine::Action::Version;
       return line;
+    }
+    if (!names_only && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {
+      const bool attached = arg != "--threads";
+      std::optional<int> n;
+      if (attached) {
+        n = ThreadCount(arg.substr(arg.find('=') + 1));
+      } else if (i + 1 < args.size()) {
+        n = ThreadCount(args[++i]);
+      }
+      if (!n) {
+        return Wrong("option --threads needs a number from 1 to " + std::to_string(kMostThreads));
+      }
+      o.threads = *n;
+      continue;
     }
     if (!names_only && arg.size() > 1 && arg[0] == '-') {
       if (arg[1] == '-') return Wrong("unknown option " + arg);

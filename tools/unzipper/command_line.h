@@ -18,7 +18,8 @@ struct Options {
   std::optional<std::string> password;
   TUZOverwriteMode overwrite = Prompt;
   bool junk_dirs = false;
-  int quiet = 0;  // -q 1, -qq 2
+  int quiet = 0;    // -q 1, -qq 2
+  int threads = 0;  // entries decoded at once; 0: one per processor
   std::string archive;
   std::vector<std::string> patterns;  // "\" between folders, as stored names have it
   std::vector<std::string> excluded;

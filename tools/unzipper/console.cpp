@@ -18,7 +18,15 @@ namespace {
 // characters, and a file or a pipe gets UTF-8.
 void Write(FILE* f, const std::string& text) {
   std::fflush(f);  // an entry's bytes written before go first
-  (f == stdout ? platform::ConsoleOut() : platform::ConsoleErr()) << text << std::flush;
+  std::ostream& out = f == stdout ? platform::ConsoleOut() : platform::ConsoleErr();
+  // Ctrl-C interrupts a write in progress (no restart, so that a question's read ends at once)
+  // and leaves the stream failed: every later text would be lost, "interrupted" too.
+  for (int tries = 0; tries < 3; ++tries) {
+    out << text << std::flush;
+    if (out) return;
+    out.clear();
+    std::clearerr(f);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 //
 // Exit status: 0 every selected entry good; 1 some entries had problems, or no entry matched;
 // 2 the archive could not be read; 3 wrong usage; 130 interrupted.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/UnZipper.h"
@@ -109,6 +111,8 @@ int Extract(const Options& o, Console& console) {
   zip.SetFilesList(o.patterns.empty() ? std::vector<std::string>{"*"} : o.patterns);
   zip.ExcludeList = o.excluded;
   zip.DoAll = false;
+  zip.Threads = o.threads > 0 ? o.threads
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (o.password) zip.Password = *o.password;
   if (o.to_output) {
     zip.DecodedDataSink = [&](const uint8_t* data, uint32_t n) { console.OutBytes(data, n); };
