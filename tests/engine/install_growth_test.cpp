@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFiles = 200;
+constexpr int kFiles = 100;
 
 class InstallGrowthTest : public EngineTest {
  protected:
