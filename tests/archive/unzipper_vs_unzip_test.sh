@@ -2,7 +2,7 @@
 # unzipper against Info-ZIP unzip (as a black box) on an archive that Info-ZIP zip makes of a
 # tree with an executable script, a read-only file, an empty folder, a read-only folder and a
 # link inside the tree, and files large enough to be decoded on threads: the same files, modes,
-# times to the second and link, with the default threads and with one.
+# times to the second and link, with one thread and with two.
 # usage: unzipper_vs_unzip_test.sh UNZIPPER
 set -euo pipefail
 
@@ -44,13 +44,9 @@ describe() {
   (cd "$1" && find . -mindepth 1 -printf '%y %m %TY-%Tm-%Td %TH:%TM:%TS %p %l\n' |
     sed -E 's/^l [0-7]+ [^ ]+ [^ ]+ /l /; s/(:[0-9]{2})\.[0-9]+ /\1 /' | sort -k 5)
 }
-for threads in default 1; do
+for threads in 1 2; do
   ours=$work/ours-$threads
-  if [[ $threads == default ]]; then
-    "$unzipper" -q -d "$ours" "$work/tree.zip"
-  else
-    "$unzipper" -q --threads "$threads" -d "$ours" "$work/tree.zip"
-  fi
+  "$unzipper" -q --threads "$threads" -d "$ours" "$work/tree.zip"
   if ! diff <(describe "$work/theirs") <(describe "$ours"); then
     echo "unzipper_vs_unzip: unzipper with $threads threads (>) differs from unzip (<)" >&2
     exit 1
@@ -60,4 +56,4 @@ for threads in default 1; do
     cmp "$work/theirs/tree/$file" "$ours/tree/$file"
   done
 done
-echo "unzipper_vs_unzip: the same as unzip, with the default threads and with one"
+echo "unzipper_vs_unzip: the same as unzip, with one thread and with two"
