@@ -32,9 +32,10 @@ enum TIncompleteZipMode : uint8_t { izAssumeMulti, izAssumeBad };
 // srFileOpenError: a name the file system refuses, or an existing file that cannot be
 // replaced. srUnsafePath: the stored path would leave the destination or name a device
 // (archive/stored_path.h). Then: data under an empty name, an entry whose data the local-header
-// scan could not delimit, a compression method or an encryption that the reader does not decode;
-// a symbolic link whose target leaves the destination (archive/link_checks.h), and a folder on
-// the way to the entry's place that is a link.
+// scan could not delimit, an entry whose data the archive's end cuts short (found by that scan,
+// when IncompleteZipMode is izAssumeBad), a compression method or an encryption that the reader
+// does not decode; a symbolic link whose target leaves the destination (archive/link_checks.h), and
+// a folder on the way to the entry's place that is a link.
 enum TSkipReason : uint8_t {
   srBadPassword,
   srNoOverwrite,
@@ -42,6 +43,7 @@ enum TSkipReason : uint8_t {
   srUnsafePath,
   srNoFileName,
   srUnreadable,
+  srTruncated,
   srUnsupportedMethod,
   srUnsupportedEncryption,
   srUnsafeLink,
@@ -93,6 +95,8 @@ class TUnZipper {
   bool RecreateDirs = false;
   TUZOverwriteMode OverwriteMode = Prompt;
   bool DoAll = false;
+  // izAssumeBad: an archive without its end record is searched for its entries, and one cut
+  // short gives those that are whole.
   TIncompleteZipMode IncompleteZipMode = izAssumeMulti;
   bool KeepZipOpen = false;
   bool DoProcessMessages = true;
@@ -141,6 +145,8 @@ class TUnZipper {
   std::string FullName(int index) const;
   std::string FileComment(int index);
   std::string ZipComment();
+  // The directory was rebuilt from the local headers: the archive is damaged.
+  bool LocalScanUsed() const { return local_scan_used_; }
   // The entry at `index` of the indexed list (for listings).
   const TZipHeaderInfo& Entry(int index) const;
 

@@ -224,6 +224,7 @@ std::string TemporaryBeside(const std::string& path) {
 }  // namespace
 
 std::optional<TSkipReason> TUnZipper::Undecodable(const TZipHeaderInfo& entry) {
+  if (entry.Truncated) return srTruncated;
   if (!entry.SizesKnown) return srUnreadable;
   if ((entry.CompressionMethod == kAesMethod && !entry.AesEncrypted()) ||
       (entry.Flags & kStrongEncryptionFlag) != 0) {
@@ -261,6 +262,11 @@ void TUnZipper::ExtractEntry(int index) {
     return;
   }
   if (!entry.IsDirectory()) {
+    // Only a caller that takes damaged archives gets the whole entries of one cut short; for
+    // any other the archive is not whole, and stops here as it would at the cut.
+    if (entry.Truncated && IncompleteZipMode != izAssumeBad) {
+      throw EFatalUnzipError("Premature end of file reached");
+    }
     if (const auto reason = Undecodable(entry)) {
       Skip(*reason, index);
       return;

@@ -35,7 +35,7 @@ bool StartsRecord(const uint8_t* p) {
 bool FindDescriptor(TStream& s, int64_t data_start, TZipHeaderInfo& entry) {
   constexpr size_t kBlock = 65536;
   constexpr size_t kBehind = 20;  // an unsigned ZIP64 descriptor before a record
-  constexpr size_t kAhead = 24;   // a signed ZIP64 descriptor
+  constexpr size_t kAhead = 28;   // a signed ZIP64 descriptor and the next signature
   std::vector<uint8_t> buf;       // the file from `base` on
   int64_t base = data_start;
   size_t from = 0;  // the next offset in buf to examine
@@ -65,12 +65,18 @@ bool FindDescriptor(TStream& s, int64_t data_start, TZipHeaderInfo& entry) {
         return true;
       };
       if (IsSignature(b + i, kDescriptorSignature)) {
-        if (left >= 16 && GetU32(b + i + 8) == distance) {
-          return found(GetU32(b + i + 4), distance, GetU32(b + i + 12), pos + 16);
-        }
-        if (left >= 24 && GetU64(b + i + 8) == distance) {
-          return found(GetU32(b + i + 4), distance, GetU64(b + i + 16), pos + 24);
-        }
+        // Both forms can match (a ZIP64 compressed size whose high half is zero reads as the
+        // narrow size followed by a zero length): the one that a record or the file's end
+        // follows decides; else the wide one when the narrow one would leave no bytes.
+        const bool narrow = left >= 16 && GetU32(b + i + 8) == distance;
+        const bool wide = left >= 24 && GetU64(b + i + 8) == distance;
+        const auto followed = [&](size_t length) {
+          return (at_end && left == length) || (left >= length + 4 && StartsRecord(b + i + length));
+        };
+        const bool take_wide =
+            wide && (followed(24) || !narrow || (!followed(16) && GetU32(b + i + 12) == 0));
+        if (take_wide) return found(GetU32(b + i + 4), distance, GetU64(b + i + 16), pos + 24);
+        if (narrow) return found(GetU32(b + i + 4), distance, GetU32(b + i + 12), pos + 16);
       } else if (StartsRecord(b + i)) {
         const auto before = static_cast<size_t>(pos - data_start);
         if (before >= 12 && i >= 12 && GetU32(b + i - 8) == distance - 12) {
@@ -160,16 +166,19 @@ bool TUnZipper::ScanLocalHeaders() {
         // Its end is unknown: it cannot be extracted, and the entries after it are found by
         // their signatures.
         entry->SizesKnown = false;
-        AddOwned(*entry_list_, std::move(entry));
+        TZipHeaderInfo* lost = AddOwned(*entry_list_, std::move(entry));
         s.Seek(data_start, 0);
-        if (!FindLocalSignature(idle)) break;
+        if (!FindLocalSignature(idle)) {
+          // Nothing follows: the archive ends inside it.
+          lost->Truncated = true;
+          break;
+        }
         continue;
       }
     } else {
       const int64_t room = file_size - data_start;
-      s.Seek(
-          data_start + (entry->CompressedSize < 0 ? room : std::min(entry->CompressedSize, room)),
-          0);
+      entry->Truncated = entry->CompressedSize < 0 || entry->CompressedSize > room;
+      s.Seek(data_start + (entry->Truncated ? room : entry->CompressedSize), 0);
       SkipDescriptor(s, *entry);
     }
     AddOwned(*entry_list_, std::move(entry));

@@ -114,8 +114,11 @@ void TUnZipper::ReadZip() {
       const uint64_t actual = end >= size ? end - size : 0;
       if (CentralDirectoryAt(stated)) {
         archive_stream_->Seek(static_cast<int64_t>(stated), 0);
-      } else if (MultiMode() == 0 && actual > stated && CentralDirectoryAt(actual)) {
-        shift = actual - stated;
+      } else if (MultiMode() == 0 && actual != stated && CentralDirectoryAt(actual)) {
+        // Bytes in front shift every offset; a stated offset beyond the directory (all ones,
+        // from a writer that streamed a ZIP64 archive without its ZIP64 end record) shifts
+        // nothing.
+        shift = actual > stated ? actual - stated : 0;
         archive_stream_->Seek(static_cast<int64_t>(actual), 0);
       } else {
         scan_or_fail();
@@ -181,8 +184,10 @@ void TUnZipper::ReadCentralDirectory(bool scanned, uint64_t shift) {
       if (entry_list_->Search(entry.get(), at)) {
         TZipHeaderInfo* target = entry_list_->Entry(at);
         const uint64_t own_offset = target->LocalHeaderOffset;
+        const bool truncated = target->Truncated;
         target->Assign(*entry);
         target->LocalHeaderOffset = own_offset;
+        target->Truncated = truncated;
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "archive/zip_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -44,6 +45,7 @@ void TZipHeaderInfo::Clear() {
   FileComment.reset();
   Selected = false;
   SizesKnown = true;
+  Truncated = false;
   ModifiedUnixTime.reset();
   AesVersion = 0;
   AesStrength = 0;
@@ -255,23 +257,57 @@ bool TEndCentral::FindEndCentral(TStream& stream) {
   stream.Seek(size - window, 0);
   std::vector<uint8_t> tail(static_cast<size_t>(window));
   if (stream.Read(tail.data(), static_cast<int32_t>(window)) != window) return false;
+  // A comment may hold bytes that look like an end record: of the candidates, nearest the end
+  // first, the one whose directory is there is taken; failing that, the nearest that claims
+  // entries, for the reader to look for them; one that claims none and points at nothing is
+  // no empty archive.
+  std::optional<int64_t> fallback;
   for (int64_t at = window - kEndRecordSize; at >= 0; --at) {
     const uint8_t* r = tail.data() + at;
     if (r[0] != 0x50 || GetU32(r) != kEndSignature) continue;
-    ThisDisk = GetU16(r + 4);
-    CentralDirDisk = GetU16(r + 6);
-    EntriesThisDisk = GetU16(r + 8);
-    TotalEntries = GetU16(r + 10);
-    CentralDirSize = GetU32(r + 12);
-    CentralDirOffset = GetU32(r + 16);
-    ZipCommentLength = GetU16(r + 20);
-    // The comment is taken to be the last ZipCommentLength bytes of the file.
-    ZipCommentPos = std::max<int64_t>(size - ZipCommentLength, 0);
-    CentralDirEnd = size - window + at;
-    ReadZip64End(stream, CentralDirEnd);
-    return true;
+    TakeRecord(stream, r, size - window + at, size);
+    if (DirectoryIsThere(stream, size - window + at, size)) return true;
+    if (!fallback && TotalEntries > 0) fallback = at;
   }
-  return false;
+  if (!fallback) return false;
+  TakeRecord(stream, tail.data() + *fallback, size - window + *fallback, size);
+  return true;
+}
+
+void TEndCentral::TakeRecord(TStream& stream, const uint8_t* r, int64_t record_pos,
+                             int64_t file_size) {
+  Clear();
+  ThisDisk = GetU16(r + 4);
+  CentralDirDisk = GetU16(r + 6);
+  EntriesThisDisk = GetU16(r + 8);
+  TotalEntries = GetU16(r + 10);
+  CentralDirSize = GetU32(r + 12);
+  CentralDirOffset = GetU32(r + 16);
+  ZipCommentLength = GetU16(r + 20);
+  // The comment is taken to be the last ZipCommentLength bytes of the file.
+  ZipCommentPos = std::max<int64_t>(file_size - ZipCommentLength, 0);
+  CentralDirEnd = record_pos;
+  ReadZip64End(stream, record_pos);
+}
+
+// A directory that begins where the record says, or where it ends at the record (bytes in
+// front of the archive); none at all for an empty archive, whose record then stands where the
+// directory would start. A record of a disk set cannot be checked on this disk: it counts
+// when its comment ends with the file.
+bool TEndCentral::DirectoryIsThere(TStream& stream, int64_t record_pos, int64_t file_size) const {
+  const auto central_at = [&stream](uint64_t pos) {
+    if (pos > static_cast<uint64_t>(INT64_MAX)) return false;
+    uint8_t sig[4] = {};
+    stream.Seek(static_cast<int64_t>(pos), 0);
+    return stream.Read(sig, 4) == 4 && GetU32(sig) == kCentralSignature;
+  };
+  if (ThisDisk != 0 || CentralDirDisk != 0) {
+    return record_pos + kEndRecordSize + ZipCommentLength == file_size;
+  }
+  const auto end = static_cast<uint64_t>(CentralDirEnd);
+  if (TotalEntries == 0) return CentralDirSize == 0 && CentralDirOffset == end;
+  return central_at(CentralDirOffset) ||
+         (end >= CentralDirSize && central_at(end - CentralDirSize));
 }
 
 // The ZIP64 end record stands in for the fields of the end record that are all ones. It lies

@@ -85,6 +85,8 @@ class TZipHeaderInfo : public TObject {
   bool Selected;
   // False for an entry that the local-header scan found without the sizes of its data.
   bool SizesKnown;
+  // The local-header scan found the archive ending inside the entry's data.
+  bool Truncated;
   // Seconds since 1970 from the extended timestamp field, when the entry has one.
   std::optional<int64_t> ModifiedUnixTime;
   // From the AES extra field (0x9901) of an entry with method 99: the version (1 for AE-1,
@@ -136,6 +138,9 @@ class TEndCentral {
   int64_t CentralDirEnd;
 
  private:
+  // Takes the end record `r` found at `record_pos`, with its ZIP64 end record.
+  void TakeRecord(TStream& stream, const uint8_t* r, int64_t record_pos, int64_t file_size);
+  bool DirectoryIsThere(TStream& stream, int64_t record_pos, int64_t file_size) const;
   bool ReadZip64End(TStream& stream, int64_t end_record_pos);
 };
 

@@ -4,6 +4,7 @@
 // destination (in-process and through the unzipper program) and never hangs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -269,6 +270,12 @@ const std::vector<ArchiveCase>& ArchiveCases() {
            .Add({.name = "inner.txt", .data = "inside", .local_header_offset = 30 + 9})
            .Build(),
        "Entries overlap: \"outer.bin\" runs into \"inner.txt\""},
+      {"an overlap shorter than a local header",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "hello"})
+           .Add({.name = "b.txt", .data = "B", .local_header_offset = 30 + 5 - 1})
+           .Build(),
+       "Entries overlap: \"a.txt\" runs into \"b.txt\""},
       {"an entry whose stated compressed size runs into the next entry",
        ZipBuilder()
            .Add({.name = "c1", .data = "hello", .compressed_size = 0x80000000})
@@ -333,6 +340,30 @@ const std::vector<ArchiveCase>& ArchiveCases() {
            .Build(),
        "",
        {{"a.txt", "sixty-four"}, {"dir\\b.txt", "bits"}}},
+      {"ZIP64 fields holding only some values, in the format's order",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "compressed size and offset"})
+           .Add({.name = "b.txt", .data = "offset only"})
+           .Zip64({.uncompressed = false})
+           .Build(),
+       "",
+       {{"a.txt", "compressed size and offset"}, {"b.txt", "offset only"}}},
+      {"ZIP64 fields holding the uncompressed size alone",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "uncompressed size"})
+           .Zip64({.compressed = false, .offset = false})
+           .Build(),
+       "",
+       {{"a.txt", "uncompressed size"}}},
+      {"a ZIP64 archive behind 100 bytes, offsets not adjusted",
+       ZipBuilder()
+           .Add({.name = "a.txt", .data = "sixty-four"})
+           .Add({.name = "b.txt", .data = "behind a stub"})
+           .Zip64()
+           .Prefix(std::string(100, 'x'), false)
+           .Build(),
+       "",
+       {{"a.txt", "sixty-four"}, {"b.txt", "behind a stub"}}},
       {"a ZIP64 local header offset beyond 2^63",
        ZipBuilder()
            .Add({.name = "far.txt", .data = "F", .local_header_offset = 0x8000000000000000})
@@ -351,6 +382,17 @@ const std::vector<ArchiveCase>& ArchiveCases() {
        FirstCentralRecordDamaged(Streamed()),
        "",
        {{"a.txt", "streamed first"}, {"b.txt", "streamed second"}}},
+      {"a streamed ZIP64 archive with a damaged directory: 24-byte descriptors",
+       FirstCentralRecordDamaged(Streamed(std::move(ZipBuilder().Zip64()))),
+       "",
+       {{"a.txt", "streamed first"}, {"b.txt", "streamed second"}}},
+      {"a false end record in the comment, claiming no entries",
+       ZipBuilder()
+           .Add({.name = "real.txt", .data = "found"})
+           .Comment(std::string("PK\x05\x06", 4) + std::string(18, '\0'))
+           .Build(),
+       "",
+       {{"real.txt", "found"}}},
       {"an entry without its descriptor: reported unreadable, the next one found",
        FirstDescriptorLost(Streamed()),
        "",
@@ -441,6 +483,57 @@ TEST(Hostile, UnzipperCreatesNothingOutsideItsDestination) {
     }
     EXPECT_EQ(NewOutside(before, dir.path(), "dest"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir.path().parent_path() / "evil"));
+  }
+}
+
+// A download cut short (at 10, 50 and 90 %, or inside its end record): every entry whose data
+// and descriptor are whole comes out byte for byte, the entry that was cut is named, a line
+// says the archive is damaged, and the run ends with 1.
+TEST(Hostile, ADownloadCutShortGivesEveryWholeEntry) {
+  struct Form {
+    const char* what;
+    bool streamed;
+    bool zip64;
+  };
+  for (const Form& form : {Form{"sizes in the headers", false, false},
+                           Form{"streamed", true, false}, Form{"streamed ZIP64", true, true}}) {
+    ZipBuilder builder;
+    std::vector<ZipEntrySpec> entries;
+    for (int i = 0; i < 20; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "f%02d.txt", i);
+      entries.push_back({.name = name,
+                         .data = std::string(1000 + 100 * i, static_cast<char>('a' + i)),
+                         .descriptor = form.streamed});
+      builder.Add(entries.back());
+    }
+    if (form.zip64) builder.Zip64();
+    const std::string whole = builder.Build();
+    const size_t descriptor = form.streamed ? (form.zip64 ? 24 : 16) : 0;
+    for (const size_t cut :
+         {whole.size() / 10, whole.size() / 2, whole.size() * 9 / 10, whole.size() - 10}) {
+      SCOPED_TRACE(std::string(form.what) + ", cut at " + std::to_string(cut));
+      ScratchDir dir;
+      const std::string archive = WriteArchive(dir, "cut.zip", whole.substr(0, cut));
+      const UnzipperRun run =
+          RunUnzipper("-o -d " + Quoted((dir.path() / "dest").string()) + " " + Quoted(archive));
+      EXPECT_EQ(run.code, 1);
+      EXPECT_NE(run.errors.find("the archive is damaged"), std::string::npos) << run.errors;
+      bool cut_named = false;
+      for (const ZipEntrySpec& e : entries) {
+        const size_t end = whole.find(e.data) + e.data.size() + descriptor;
+        const fs::path file = dir.path() / "dest" / e.name;
+        if (end <= cut) {
+          EXPECT_EQ(fs::exists(file) ? dir.Read("dest/" + e.name) : "", e.data) << e.name;
+        } else {
+          EXPECT_FALSE(fs::exists(file)) << e.name;
+          if (!cut_named && whole.find(e.name) + e.name.size() <= cut) {
+            EXPECT_NE(run.errors.find(e.name + ": cut short"), std::string::npos) << run.errors;
+          }
+          cut_named = true;
+        }
+      }
+    }
   }
 }
 

@@ -266,7 +266,7 @@ const std::vector<OptionCase>& Cases() {
       {"-l", "locked", "", "", {}, 0, "  Encryption  Name\n", "=", {}},
       {"-l", "plain", "", "", {}, 0, "  CRC-32  Name\n", "=", {}},
       {"-lt", "plain", "", "", {}, 0, "2 files\n    OK  a.txt", "=", {}},
-      {"", "not-a-zip", "", "", {}, 2, "", "Incomplete Zip File", {}},
+      {"", "not-a-zip", "", "", {}, 2, "", "Not a valid zip file!", {}},
       // A file that cannot be created is that entry's problem; -o replaces a read-only file.
       {"",
        "plain",

@@ -1,5 +1,7 @@
 #include "tests/support/zip_builder.h"
 
+#include <vector>
+
 #include "decode/crc32.h"
 #include "decode/zip_crypto.h"
 
@@ -19,7 +21,7 @@ void Put64(std::string& out, uint64_t v) {
 }
 
 // APPNOTE 4.5.3: the ZIP64 extra field with the given values.
-std::string Zip64Extra(std::initializer_list<uint64_t> values) {
+std::string Zip64Extra(const std::vector<uint64_t>& values) {
   std::string extra;
   Put16(extra, 0x0001);
   Put16(extra, static_cast<uint32_t>(8 * values.size()));
@@ -69,8 +71,9 @@ ZipBuilder& ZipBuilder::Claim(EndRecordClaims claims) {
   return *this;
 }
 
-ZipBuilder& ZipBuilder::Zip64() {
+ZipBuilder& ZipBuilder::Zip64(Zip64Fields central) {
   zip64_ = true;
+  zip64_central_ = central;
   return *this;
 }
 
@@ -122,7 +125,16 @@ std::string ZipBuilder::Build() const {
         Put32(out, static_cast<uint32_t>(usize));
       }
     }
-    const std::string central_extra = (zip64_ ? Zip64Extra({usize, csize, offset}) : "") + e.extra;
+    // In the format's order, the values whose own fields are all ones.
+    const Zip64Fields& wide = zip64_central_;
+    std::vector<uint64_t> central_wide;
+    if (wide.uncompressed) central_wide.push_back(usize);
+    if (wide.compressed) central_wide.push_back(csize);
+    if (wide.offset) central_wide.push_back(offset);
+    const auto central_narrow = [&](bool is_wide, uint64_t v) {
+      return zip64_ && is_wide ? kAllOnes : static_cast<uint32_t>(v);
+    };
+    const std::string central_extra = (zip64_ ? Zip64Extra(central_wide) : "") + e.extra;
     Put32(central, 0x02014B50);
     Put16(central, e.version_made_by);
     Put16(central, zip64_ ? 45 : 20);
@@ -130,15 +142,15 @@ std::string ZipBuilder::Build() const {
     Put16(central, e.method);
     Put32(central, e.dos_date_time);
     Put32(central, crc);
-    Put32(central, narrow(csize));
-    Put32(central, narrow(usize));
+    Put32(central, central_narrow(wide.compressed, csize));
+    Put32(central, central_narrow(wide.uncompressed, usize));
     Put16(central, static_cast<uint32_t>(e.name.size()));
     Put16(central, static_cast<uint32_t>(central_extra.size()));
     Put16(central, static_cast<uint32_t>(e.comment.size()));
     Put16(central, 0);
     Put16(central, 0);
     Put32(central, e.external_attributes);
-    Put32(central, narrow(offset));
+    Put32(central, central_narrow(wide.offset, offset));
     central += e.name + central_extra + e.comment;
   }
   const uint64_t central_offset = out.size() - base;

@@ -31,6 +31,13 @@ struct ZipEntrySpec {
   std::optional<uint64_t> local_header_offset;
 };
 
+// Which values of a central record go to its ZIP64 field (their own fields all ones).
+struct Zip64Fields {
+  bool uncompressed = true;
+  bool compressed = true;
+  bool offset = true;
+};
+
 // End record fields that do not tell the truth.
 struct EndRecordClaims {
   std::optional<uint16_t> this_disk;
@@ -46,8 +53,8 @@ class ZipBuilder {
   ZipBuilder& Prefix(std::string bytes, bool adjust);
   ZipBuilder& Claim(EndRecordClaims claims);
   // ZIP64 throughout: every size, offset and count in its 64-bit field (the classic ones all
-  // ones), a ZIP64 end record and its locator.
-  ZipBuilder& Zip64();
+  // ones), a ZIP64 end record and its locator; in the central records, only `central`.
+  ZipBuilder& Zip64(Zip64Fields central = {});
   std::string Build() const;
 
  private:
@@ -56,6 +63,7 @@ class ZipBuilder {
   std::string prefix_;
   bool adjust_ = true;
   bool zip64_ = false;
+  Zip64Fields zip64_central_;
   EndRecordClaims claims_;
 };
 

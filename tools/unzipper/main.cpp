@@ -44,6 +44,8 @@ std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
       return "data without a file name, not extracted";
     case srUnreadable:
       return "unreadable: the sizes of its data are not known";
+    case srTruncated:
+      return "cut short: the archive ends inside its data";
     case srUnsupportedMethod:
       return "unsupported method: " + MethodName(entry.DataMethod());
     case srUnsupportedEncryption:
@@ -78,25 +80,39 @@ bool Chosen(const Options& o, const std::string& name) {
   return chosen;
 }
 
-// The reader on the named archive, asking and telling through the console.
+// The reader on the named archive, asking and telling through the console. An archive
+// without its end record (a download cut short) is searched for its entries, as a damaged one.
 struct Reader {
   Reader(const Options& o, Console& console) : prompts(console) {
     zip.SetPrompts(&prompts);
+    zip.IncompleteZipMode = izAssumeBad;
     zip.SetZipName(o.archive);
   }
   TerminalPrompts prompts;
   TUnZipper zip;
 };
 
+// True, after a line that says so, when the directory had to be rebuilt from local headers:
+// what was found may not be all the archive held.
+bool ReportDamage(const TUnZipper& zip, const Options& o, Console& console) {
+  if (!zip.LocalScanUsed()) return false;
+  console.Error("unzipper: " + o.archive +
+                ": the archive is damaged (its directory cannot be read): its entries were found "
+                "by scanning it");
+  return true;
+}
+
 int List(const Options& o, Console& console) {
   Reader reader(o, console);
   TUnZipper& zip = reader.zip;
   const auto chosen = [&o](const std::string& name) { return Chosen(o, name); };
+  zip.OpenZip();
+  const bool damaged = ReportDamage(zip, o, console);
   if (PrintListing(zip, chosen, o.quiet >= 2, console) == 0 && !o.patterns.empty()) {
     console.Error("unzipper: no entry matches the given patterns");
     return kExitProblems;
   }
-  return kExitOk;
+  return damaged ? kExitProblems : kExitOk;
 }
 
 // Extracts (to files or, with -p, to standard output) or tests the chosen entries.
@@ -125,11 +141,13 @@ int Extract(const Options& o, Console& console) {
   int files = 0;
   int folders = 0;
   int problems = 0;
+  bool damaged = false;
   int64_t bytes = 0;
   std::string current;  // the entry now decoded, for the progress line
-  zip.OnStartUnZipInfo = [&](TUnZipper*, int n, int64_t, bool&) {
+  zip.OnStartUnZipInfo = [&](TUnZipper* z, int n, int64_t, bool&) {
     StopIfInterrupted();
     selected = n;
+    damaged = ReportDamage(*z, o, console);
   };
   zip.OnStartUnZip = [&](TUnZipper* z, int index, const std::string&, bool&) {
     StopIfInterrupted();
@@ -172,7 +190,9 @@ int Extract(const Options& o, Console& console) {
     return kExitProblems;
   }
   if (o.test) {
-    if (problems == 0 && o.quiet < 2) console.Out("No errors detected in " + o.archive);
+    if (problems == 0 && !damaged && o.quiet < 2) {
+      console.Out("No errors detected in " + o.archive);
+    }
   } else if (!o.to_output && o.quiet == 0) {
     console.Out(Summary(files, folders, bytes, took.count()));
   }
@@ -181,7 +201,7 @@ int Extract(const Options& o, Console& console) {
                                 : std::to_string(problems) + " entries had problems");
     return kExitProblems;
   }
-  return kExitOk;
+  return damaged ? kExitProblems : kExitOk;
 }
 
 int Run(const Options& o, Console& console) {
