@@ -165,6 +165,10 @@ class TUnZipper {
   class DecodeAhead;
 
   void ReadZip();
+  // The archive's file, or the parts of a split archive read as one.
+  std::unique_ptr<BufferedFileStream> OpenArchive();
+  // A set whose parts count their offsets each from its own start: read as one file from here.
+  void JoinSplitSet();
   bool CentralDirectoryAt(uint64_t offset);
   void ReadCentralDirectory(bool scanned, uint64_t shift);
   void RefuseOverlaps();
@@ -229,6 +233,9 @@ class TUnZipper {
   TEndCentral end_central_;
   std::unique_ptr<BufferedFileStream> archive_stream_;
   uint32_t archive_date_ = 0;
+  // The parts of a split archive, read as one file, and where each begins in it.
+  std::vector<std::string> split_parts_;
+  std::vector<int64_t> part_starts_;
   bool local_scan_used_ = false;
   int current_disk_ = 0;
 

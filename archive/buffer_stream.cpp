@@ -143,6 +143,9 @@ void BufferedStream::PutBack(uint8_t c) {
 BufferedFileStream::BufferedFileStream(const std::string& file_name, platform::FileMode mode)
     : BufferedFileStream(Opened{platform::Files().Open(file_name, mode)}) {}
 
+BufferedFileStream::BufferedFileStream(std::unique_ptr<TFileStream> file)
+    : BufferedFileStream(Opened{std::move(file)}) {}
+
 BufferedFileStream::BufferedFileStream(Opened opened)
     : BufferedStream(opened.file.get()), file_(std::move(opened.file)) {}
 

@@ -48,6 +48,7 @@ class BufferedStream : public TStream {
 class BufferedFileStream : public BufferedStream {
  public:
   BufferedFileStream(const std::string& file_name, platform::FileMode mode);
+  explicit BufferedFileStream(std::unique_ptr<TFileStream> file);
   ~BufferedFileStream() override;
   BufferedFileStream(const BufferedFileStream&) = delete;
   BufferedFileStream& operator=(const BufferedFileStream&) = delete;

@@ -7,6 +7,7 @@
 
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
+#include "archive/split_archive.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -43,6 +44,8 @@ void TUnZipper::SetZipName(const std::string& value) {
   archive_date_ = 0;
   end_central_.Clear();
   archive_stream_.reset();
+  split_parts_.clear();
+  part_starts_.clear();
   local_scan_used_ = false;
 }
 
@@ -53,11 +56,39 @@ void TUnZipper::ReleaseLists() {
 }
 
 void TUnZipper::OpenZip() {
-  if (!archive_stream_) {
-    archive_stream_ =
-        std::make_unique<BufferedFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
-  }
+  if (!archive_stream_) archive_stream_ = OpenArchive();
   if (!entry_list_ || archive_stream_->DosDateTime() != archive_date_) ReadZip();
+}
+
+std::unique_ptr<BufferedFileStream> TUnZipper::OpenArchive() {
+  if (split_parts_.empty()) split_parts_ = NumberedPieces(zip_name_);
+  if (split_parts_.empty()) {
+    return std::make_unique<BufferedFileStream>(zip_name_, platform::FileMode::ReadDenyWrite);
+  }
+  auto joined = std::make_unique<JoinedFile>(split_parts_);
+  part_starts_ = joined->PartStarts();
+  return std::make_unique<BufferedFileStream>(std::move(joined));
+}
+
+void TUnZipper::JoinSplitSet() {
+  if (end_central_.ThisDisk == 0) return;
+  if (split_parts_.empty()) {
+    auto parts = SplitSetParts(zip_name_, end_central_.ThisDisk);
+    if (!parts) return;
+    split_parts_ = std::move(*parts);
+    archive_stream_ = OpenArchive();
+    archive_date_ = archive_stream_->DosDateTime();
+    end_central_.Clear();
+    if (!end_central_.FindEndCentral(*archive_stream_)) return;
+  }
+  // The offsets count from the start of each part when the end record's disk is the last part.
+  if (end_central_.ThisDisk + 1 != part_starts_.size() ||
+      end_central_.CentralDirDisk >= part_starts_.size()) {
+    return;
+  }
+  end_central_.CentralDirOffset += static_cast<uint64_t>(part_starts_[end_central_.CentralDirDisk]);
+  end_central_.ThisDisk = 0;
+  end_central_.CentralDirDisk = 0;
 }
 
 void TUnZipper::CloseZip() {
@@ -70,6 +101,8 @@ void TUnZipper::ClearZip() {
   end_central_.Clear();
   local_scan_used_ = false;
   archive_date_ = 0;
+  split_parts_.clear();
+  part_starts_.clear();
   SetMultiMode(0);
   zip_name_.clear();
 }
@@ -94,6 +127,12 @@ void TUnZipper::ReadZip() {
   // not adjusted for them.
   uint64_t shift = 0;
   if (end_central_.FindEndCentral(*archive_stream_)) {
+    try {
+      JoinSplitSet();
+    } catch (const EFOpenError&) {
+      ClearZip();
+      throw;
+    }
     current_disk_ = static_cast<int>(end_central_.ThisDisk);
     if (end_central_.ThisDisk == 0) {
       SetMultiMode(0);
@@ -174,6 +213,10 @@ void TUnZipper::ReadCentralDirectory(bool scanned, uint64_t shift) {
     TStream* stream = archive_stream_.get();
     const bool read = entry->ReadCentralHeader(
         stream, continue_on_next_disk ? std::function<TStream*()>(next_disk) : nullptr);
+    if (entry->DiskNumberStart < part_starts_.size()) {
+      entry->LocalHeaderOffset += static_cast<uint64_t>(part_starts_[entry->DiskNumberStart]);
+      entry->DiskNumberStart = 0;
+    }
     entry->LocalHeaderOffset += shift;
     if (!scanned) {
       TZipHeaderInfo* added = AddOwned(*entry_list_, std::move(entry));

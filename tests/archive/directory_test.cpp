@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "archive/UnZipper.h"
@@ -204,4 +206,55 @@ TEST(Directory, ChangedFileIsReadAgain) {
   zip.OpenZip();
   EXPECT_EQ(zip.Count(), 2);
   EXPECT_EQ(zip.ZipComment(), "");
+}
+
+namespace {
+
+std::string FixtureBytes(const std::string& name) {
+  std::ifstream in(FixturePath(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// An archive cut into plain pieces (x.zip.001, x.zip.002, ...) is read as the one it was.
+TEST(Directory, NumberedPiecesAreReadAsOneArchive) {
+  ScratchDir dir;
+  const std::string whole = ZipBuilder()
+                                .Add({.name = "a.txt", .data = std::string(5000, 'a')})
+                                .Add({.name = "b.txt", .data = std::string(3000, 'b')})
+                                .Build();
+  for (size_t at = 0, piece = 1; at < whole.size(); at += 3000, ++piece) {
+    WriteArchive(dir, "x.zip.00" + std::to_string(piece), whole.substr(at, 3000));
+  }
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.SetDestDir(dir.str() + "/out");
+  zip.SetZipName(dir.str() + "/x.zip.001");
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(dir.Read("out/b.txt"), std::string(3000, 'b'));
+}
+
+// A set split by the common zip tools (x.z01, ..., x.zip) is read whole; without one of its
+// parts, the part is named as it would be spelt, and nothing is created.
+TEST(Directory, SplitSetIsReadWholeOrNamesItsMissingPart) {
+  ScratchDir dir;
+  const std::string last = WriteArchive(dir, "s.zip", FixtureBytes("f-split-zip-s64k.zip"));
+  TUnZipper zip;
+  zip.DoAll = true;
+  zip.SetDestDir(dir.str() + "/out");
+  zip.SetZipName(last);
+  try {
+    zip.UnZip();
+    ADD_FAILURE();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.str() + "/s.z01\"");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+
+  WriteArchive(dir, "s.z01", FixtureBytes("f-split-zip-s64k.z01"));
+  zip.SetZipName(last);
+  EXPECT_EQ(zip.UnZip(), 2);
+  EXPECT_EQ(dir.Read("out/short.txt"), "The quick brown fox jumps over the lazy dog.\n\n");
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "out" / "random70k.bin"), 70000u);
 }
