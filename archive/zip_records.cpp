@@ -42,6 +42,7 @@ void TZipHeaderInfo::Clear() {
   CentralHeaderOffset = 0;
   filename_.clear();
   directory_.clear();
+  separator_added_ = false;
   FileComment.reset();
   Selected = false;
   SizesKnown = true;
@@ -66,6 +67,7 @@ void TZipHeaderInfo::SetFilename(const std::string& value) {
 
 void TZipHeaderInfo::SetDirectory(const std::string& value) {
   if (value == directory_) return;
+  separator_added_ = false;
   directory_ = value;
   if (!directory_.empty() && directory_.back() != '\\') directory_ += '\\';
   NameLength = static_cast<uint16_t>(directory_.size() + filename_.size());
@@ -79,6 +81,11 @@ void TZipHeaderInfo::SetPath(const std::string& stored_name) {
   directory_.clear();
   SetDirectory(stored_name.substr(0, split));
   SetFilename(stored_name.substr(split));
+  separator_added_ = cut != std::string::npos && stored_name[cut] == ':';
+}
+
+std::string TZipHeaderInfo::StoredPath() const {
+  return (separator_added_ ? directory_.substr(0, directory_.size() - 1) : directory_) + filename_;
 }
 
 namespace {

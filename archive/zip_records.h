@@ -53,6 +53,9 @@ class TZipHeaderInfo : public TObject {
   const std::string& Directory() const { return directory_; }
   void SetFilename(const std::string& value);
   void SetDirectory(const std::string& value);
+  // The path as stored ("/" as "\"): "a.txt:s" stays so, where Directory + Filename reads
+  // "a.txt:\s".
+  std::string StoredPath() const;
 
   // Reads from `stream` at its position; false (and the stream back at the start) when no
   // record is there. `next_disk` opens the next disk and returns its stream.
@@ -112,6 +115,7 @@ class TZipHeaderInfo : public TObject {
 
   std::string filename_;
   std::string directory_;
+  bool separator_added_ = false;  // Directory got its "\" after a ":"
 };
 
 class TEndCentral {

@@ -106,6 +106,14 @@ const std::map<std::string, std::string>& Archives() {
                          .uncompressed_size = 157281097})
                    .Build()},
       {"not-a-zip", std::string(100, 'x')},
+      // Names that would act on a terminal, and names shown as stored.
+      {"control", ZipBuilder()
+                      .Add({.name = "esc\x1b[2J.txt", .data = "e"})
+                      .Add({.name = "cr\rover.txt", .data = "c"})
+                      .Add({.name = "trail. ", .data = "t"})
+                      .Add({.name = "a.txt:evil", .data = "s"})
+                      .Comment("note \x1b[31mred\r\nnext")
+                      .Build()},
       // Made on Unix: modes (set-user-id too), extended timestamps, a read-only folder with
       // a read-only file, links inside and out.
       {"unix", ZipBuilder()
@@ -234,6 +242,14 @@ const std::vector<OptionCase>& Cases() {
        "",
        "a name of a file in the same",
        {{"a.txt", "old a"}, {"c.txt", "new a"}, {"dir/b.txt", "new b"}}},
+      // Control characters are shown escaped, in the listing, the comment and the messages;
+      // names as stored.
+      {"-l", "control", "", "", {}, 0, " esc^[[2J.txt\n", "=", {}},
+      {"-l", "control", "", "", {}, 0, " cr^Mover.txt\n", "=", {}},
+      {"-l", "control", "", "", {}, 0, " trail. \n", "=", {}},
+      {"-l", "control", "", "", {}, 0, " a.txt:evil\n", "=", {}},
+      {"-l", "control", "", "", {}, 0, "note ^[[31mred\nnext\n", "=", {}},
+      {"-t", "control", "", "", {}, 1, "    OK  esc^[[2J.txt\n", "a.txt:evil: unsafe path", {}},
       // Testing writes nothing and names each entry, unless quiet.
       {"-t", "plain", "", "", {}, 0, "    OK  dir" SEP "b.txt\nNo errors detected in", "=", {}},
       {"-tq", "plain", "", "", {}, 0, "=No errors detected in ZIP\n", "=", {}},

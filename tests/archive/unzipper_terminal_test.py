@@ -2,13 +2,14 @@
 """unzipper on a terminal, driven through a pseudo-terminal as a person would use it: the
 password prompt without echo, asked again after a wrong password and remembered for the next
 entries; the overwrite question after a cleared progress line, answered All; Ctrl-C in the
-middle of a file and at a question.
+middle of a file and at a question; SIGTERM and SIGHUP in the middle of a file.
 
 usage: unzipper_terminal_test.py UNZIPPER"""
 import os
 import pty
 import re
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -131,6 +132,21 @@ def interrupted(work):
     check(t.finish() == 130, "Ctrl-C while writing: exit status")
     left = os.listdir(os.path.join(work, "out"))
     check(left == [], f"Ctrl-C while writing left {left}")
+
+    # Stopped by kill, timeout or a closed terminal while replacing a file: the file stays as
+    # it was, and nothing of the entry is left beside it.
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        out = os.path.join(work, f"out-{sig.name}")
+        os.makedirs(out)
+        with open(os.path.join(out, "zeros.bin"), "w") as f:
+            f.write("mine")
+        t = Terminal(["-o", "-d", out, "i.zip"], work)
+        t.expect(r"%")
+        os.kill(t.pid, sig)
+        check(t.finish() == 128 + sig, f"{sig.name} while writing: exit status")
+        left = os.listdir(out)
+        check(left == ["zeros.bin"] and read(os.path.join(out, "zeros.bin")) == b"mine",
+              f"{sig.name} while writing left {left}")
 
     subprocess.run(["zip", "-q", "-P", "pw", "l.zip", "i.zip"], cwd=work, check=True)
     t = Terminal(["-d", "out2", "l.zip"], work)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "platform/console.h"
 #include "tools/unzipper/terminal.h"
@@ -101,12 +102,44 @@ std::optional<std::string> Console::Ask(const std::string& question, bool hidden
   return answer;
 }
 
+namespace {
+
+// C0 controls and DEL as a terminal's caret notation (ESC is ^[, CR is ^M, DEL is ^?); the C1
+// controls (U+0080 to U+009F, which some terminals obey too) as \x80 to \x9f.
+std::string Escaped(const std::string& text, bool keep_lines) {
+  std::string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (keep_lines && (c == '\n' || c == '\t')) {
+      shown += static_cast<char>(c);
+    } else if (keep_lines && c == '\r' && next == '\n') {
+      continue;
+    } else if (c < 0x20 || c == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(c ^ 0x40);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", next);
+      shown += code;
+      ++i;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string ShownPath(const std::string& stored_path) {
-#ifdef _WIN32
-  return stored_path;
-#else
   std::string path = stored_path;
+#ifndef _WIN32
   std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
 #endif
+  return Escaped(path, false);
+}
+
+std::string ShownText(const std::string& text) {
+  return Escaped(text, true);
 }

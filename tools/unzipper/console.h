@@ -36,5 +36,8 @@ class Console {
   size_t progress_width_ = 0;  // characters of the progress line now shown
 };
 
-// A stored path ("\" separated) as this system writes paths.
+// A stored path ("\" separated) as this system writes paths, its control characters escaped.
 std::string ShownPath(const std::string& stored_path);
+// Text from an archive, such as its comment, with its control characters escaped but for the
+// line ends and tabs: an archive cannot clear the screen or write over a line of the output.
+std::string ShownText(const std::string& text);

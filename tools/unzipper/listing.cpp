@@ -45,16 +45,20 @@ enum Column { kLength, kMethod, kSize, kRatio, kDate, kCrc, kEncryption, kName, 
 
 std::string Line(const Row& row, const std::vector<size_t>& widths) {
   std::string line;
-  for (int c = 0; c < kColumns; ++c) {
-    if (widths[c] == 0 && c != kName) continue;
+  for (int c = 0; c < kName; ++c) {
+    if (widths[c] == 0) continue;
     const std::string& cell = row[c];
-    const std::string pad(c == kName ? 0 : widths[c] - std::min(widths[c], cell.size()), ' ');
+    const std::string pad(widths[c] - std::min(widths[c], cell.size()), ' ');
     if (c > 0) line += "  ";
     // Words to the left, numbers to the right.
     line += c == kMethod || c == kDate || c == kEncryption ? cell + pad : pad + cell;
   }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
+  // The name as stored, trailing spaces too; only the padding before an empty one goes.
+  if (row[kName].empty()) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  }
+  return line + "  " + row[kName];
 }
 
 // Totals of sizes that a damaged directory may make absurd: they stop at the largest.
@@ -78,7 +82,7 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
       const int64_t compressed = e.CompressedSize;
       take(e, Row{std::to_string(size), ShortMethodName(e.DataMethod()), std::to_string(compressed),
                   Saving(size, compressed), DateTime(e.FileDateTime), Crc(e.CRC32), Encryption(e),
-                  ShownPath(zip.FullName(i))});
+                  ShownPath(e.StoredPath())});
     }
   };
   int listed = 0;
@@ -125,7 +129,7 @@ int PrintListing(TUnZipper& zip, const std::function<bool(const std::string&)>& 
     console.Out(Line(rule, widths));
     console.Out(Line(totals, widths));
     const std::string comment = zip.ZipComment();
-    if (!comment.empty()) console.Out(comment);
+    if (!comment.empty()) console.Out(ShownText(comment));
   }
   zip.CloseZip();
   return listed;

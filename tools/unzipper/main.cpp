@@ -2,7 +2,7 @@
 // options and manners of the familiar unzip tools (see command_line.cpp for the usage).
 //
 // Exit status: 0 every selected entry good; 1 some entries had problems, or no entry matched;
-// 2 the archive could not be read; 3 wrong usage; 130 interrupted.
+// 2 the archive could not be read; 3 wrong usage; 128 + the signal when stopped (130 Ctrl-C).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +28,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitUsage = 3;
-constexpr int kExitInterrupted = 130;
 
 std::string Describe(TSkipReason reason, const TZipHeaderInfo& entry) {
   switch (reason) {
@@ -154,7 +153,7 @@ int Extract(const Options& o, Console& console) {
     if (z->Filename(index).empty()) {
       ++folders;
     } else {
-      current = ShownPath(z->FullName(index));
+      current = ShownPath(z->Entry(index).StoredPath());
     }
   };
   // Stopping in the middle of an entry: the reader removes what it wrote of it.
@@ -165,18 +164,19 @@ int Extract(const Options& o, Console& console) {
   zip.OnEndUnZip = [&](TUnZipper* z, int index, const std::string&) {
     ++files;
     bytes += z->Entry(index).UncompressedSize;
-    if (o.test && o.quiet == 0) console.Out("    OK  " + ShownPath(z->FullName(index)));
+    if (o.test && o.quiet == 0) console.Out("    OK  " + ShownPath(z->Entry(index).StoredPath()));
   };
-  zip.OnSkippingFile = [&](TUnZipper* z, TSkipReason reason, const std::string& name, int index) {
+  zip.OnSkippingFile = [&](TUnZipper* z, TSkipReason reason, const std::string&, int index) {
     if (reason == srNoOverwrite) return;  // asked for (-n, or answered no): not a problem
     ++problems;
-    console.Error(ShownPath(name) + ": " + Describe(reason, z->Entry(index)));
+    console.Error(ShownPath(z->Entry(index).StoredPath()) + ": " +
+                  Describe(reason, z->Entry(index)));
   };
   zip.OnBadCRC = [&](TUnZipper* z, uint32_t calc, uint32_t stored, int index) {
     ++problems;
     char crcs[64];
     std::snprintf(crcs, sizeof crcs, "%08x, stored %08x", calc, stored);
-    console.Error(ShownPath(z->FullName(index)) + ": bad CRC (computed " + crcs + ")");
+    console.Error(ShownPath(z->Entry(index).StoredPath()) + ": bad CRC (computed " + crcs + ")");
   };
   zip.OnPromptForOverwrite = OverwriteQuestion(console);
   if (!o.password && console.InputIsTerminal()) zip.OnBadPassword = PasswordQuestion(console);
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   } catch (const Interrupted&) {
     console.ClearProgress();
     console.Error("unzipper: interrupted");
-    return kExitInterrupted;
+    return InterruptedExitCode();
   } catch (const std::exception& e) {
     console.Error("unzipper: " + line.options.archive + ": " + e.what());
     return kExitUnreadable;

@@ -71,7 +71,7 @@ void PasswordQuestion::operator()(TUnZipper* zip, int index, std::string& new_pa
     }
   }
   if (gave_up_) return;
-  const std::string name = ShownPath(zip->FullName(index));
+  const std::string name = ShownPath(zip->Entry(index).StoredPath());
   for (;;) {
     const auto answer = console_.Ask(
         (asked_ ? "wrong password; password for " : "password for ") + name + ": ", true);

@@ -1,6 +1,7 @@
 #include "tools/unzipper/terminal.h"
 
 #include <csignal>
+#include <initializer_list>
 
 #ifdef _WIN32
 #include <io.h>
@@ -12,13 +13,14 @@
 
 namespace {
 
-constexpr int kExitInterrupted = 130;
 constexpr char kInterrupted[] = "\nunzipper: interrupted\n";
 
+// The signal that stopped the run (SIGINT for Ctrl-C and the console's events), or 0.
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t answer_awaited = 0;
 
 #ifdef _WIN32
+constexpr DWORD kCleanUpWait = 10000;  // ms; Windows ends the process sooner
 HANDLE input = nullptr;
 DWORD saved_mode = 0;
 volatile LONG echo_changed = 0;
@@ -27,16 +29,23 @@ void RestoreEcho() {
   if (echo_changed != 0) SetConsoleMode(input, saved_mode);
 }
 
+// Ctrl-C and Ctrl+Break, and the console's window closed, the user logging off and the
+// system shutting down. After the last three Windows ends the process as soon as the handler
+// returns: it waits instead, while the run removes what it was writing and exits (Windows
+// allows some seconds for that).
 BOOL WINAPI OnConsoleControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  interrupted = 1;
+  const bool ending =
+      event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !ending) return FALSE;
+  interrupted = SIGINT;
   if (answer_awaited != 0) {
     RestoreEcho();
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), kInterrupted, sizeof kInterrupted - 1, &written,
               nullptr);
-    ExitProcess(kExitInterrupted);
+    ExitProcess(static_cast<UINT>(InterruptedExitCode()));
   }
+  if (ending) Sleep(kCleanUpWait);
   return TRUE;
 }
 
@@ -53,13 +62,13 @@ void RestoreEcho() {
   if (echo_changed != 0) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
 }
 
-void OnInterrupt(int) {
-  interrupted = 1;
+void OnInterrupt(int signal) {
+  interrupted = signal;
   if (answer_awaited != 0) {
     RestoreEcho();
     const ssize_t written = write(STDERR_FILENO, kInterrupted, sizeof kInterrupted - 1);
     (void)written;
-    _exit(kExitInterrupted);
+    _exit(InterruptedExitCode());
   }
 }
 
@@ -89,12 +98,17 @@ void CatchInterrupt() {
 #ifdef _WIN32
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 #else
-  // Without SA_RESTART: a read in progress returns at once.
+  // Without SA_RESTART: a read in progress returns at once. Ctrl-C, a stop (kill, timeout, a
+  // service manager) and a closed terminal all end the run the same way.
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 #endif
+}
+
+int InterruptedExitCode() {
+  return 128 + (interrupted != 0 ? static_cast<int>(interrupted) : SIGINT);
 }
 
 void StopIfInterrupted() {

@@ -1,6 +1,8 @@
 // What differs between systems in unzipper's dealings with the terminal: whether a stream is
-// one, typing without echo, and Ctrl-C. Ctrl-C stops the run at the next block of data, entry
-// or question; the reader removes the entry it was writing, and unzipper exits with 130.
+// one, typing without echo, and being stopped. Ctrl-C (and Ctrl+Break, SIGTERM, SIGHUP, the
+// console window closed, a logoff or a shutdown) stops the run at the next block of data, entry
+// or question; the reader removes the entry it was writing, and unzipper exits with 128 + the
+// signal's number (130 for Ctrl-C).
 #pragma once
 
 #include <cstdio>
@@ -9,8 +11,10 @@ bool IsTerminal(FILE* stream);
 
 struct Interrupted {};
 
-// From now on Ctrl-C marks the run as interrupted.
+// From now on Ctrl-C and the other stops mark the run as interrupted.
 void CatchInterrupt();
+// 128 + the number of the signal that stopped the run: 130 (SIGINT), 143 (SIGTERM), 129 (SIGHUP).
+int InterruptedExitCode();
 // Throws Interrupted once Ctrl-C was pressed.
 void StopIfInterrupted();
 
