@@ -111,11 +111,9 @@ std::string Escaped(const std::string& text, bool keep_lines) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (keep_lines && (c == '\n' || c == '\t')) {
-      shown += static_cast<char>(c);
-    } else if (keep_lines && c == '\r' && next == '\n') {
-      continue;
-    } else if (c < 0x20 || c == 0x7F) {
+    const bool kept = keep_lines && (c == '\n' || c == '\t');
+    if (keep_lines && c == '\r' && next == '\n') continue;
+    if ((c < 0x20 || c == 0x7F) && !kept) {
       shown += '^';
       shown += static_cast<char>(c ^ 0x40);
     } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
