@@ -3,11 +3,15 @@
 # tree with an executable script, a read-only file, an empty folder, a read-only folder and a
 # link inside the tree, and files large enough to be decoded on threads: the same files, modes,
 # times to the second and link, with one thread and with two.
+# Then, against 7z, what zip makes and a download damages: an archive of 20 files cut at 10, 50
+# and 90 % (at least as many files recovered byte for byte, exit 1), the same files streamed
+# with ZIP64 fields (zip -fz to a pipe) and split into 64 KiB parts (zip -s 64k), both
+# extracted whole.
 # usage: unzipper_vs_unzip_test.sh UNZIPPER
 set -euo pipefail
 
 unzipper=$(realpath "$1")
-for tool in zip unzip; do
+for tool in zip unzip 7z; do
   if ! command -v $tool >/dev/null; then
     echo "unzipper_vs_unzip: $tool is missing (scripts/setup.sh installs it)" >&2
     exit 1
@@ -56,4 +60,39 @@ for threads in 1 2; do
     cmp "$work/theirs/tree/$file" "$ours/tree/$file"
   done
 done
-echo "unzipper_vs_unzip: the same as unzip, with one thread and with two"
+
+src=$work/src
+mkdir -p "$src/d0" "$src/d1"
+for i in $(seq 10 29); do
+  head -c $((3000 + i * 700)) /dev/urandom | base64 >"$src/d$((i % 2))/f$i.txt"
+done
+(cd "$src" && zip -q -r ../whole.zip d0 d1 && zip -q -r -fz - d0 d1 | cat >../streamed.zip &&
+  zip -q -r -s 64k ../split.zip d0 d1)
+# How many files under $1 are byte for byte those of the source.
+exact() {
+  (cd "$1" 2>/dev/null && find . -type f -print0 | while IFS= read -r -d '' f; do
+    if cmp -s "$f" "$src/$f"; then echo "$f"; fi
+  done) | wc -l
+}
+size=$(stat -c %s "$work/whole.zip")
+for percent in 10 50 90; do
+  head -c $((size * percent / 100)) "$work/whole.zip" >"$work/cut$percent.zip"
+  7z x -y -o"$work/7z$percent" "$work/cut$percent.zip" >/dev/null 2>&1 || true
+  status=0
+  "$unzipper" -q -d "$work/ours$percent" "$work/cut$percent.zip" 2>/dev/null || status=$?
+  ours=$(exact "$work/ours$percent")
+  theirs=$(exact "$work/7z$percent")
+  echo "unzipper_vs_unzip: cut at $percent %: unzipper $ours files, 7z $theirs"
+  if ((status != 1 || ours < theirs)); then
+    echo "unzipper_vs_unzip: cut at $percent %: exit $status, $ours files (7z: $theirs)" >&2
+    exit 1
+  fi
+done
+for archive in streamed split; do
+  "$unzipper" -q -d "$work/$archive" "$work/$archive.zip"
+  if ! diff -r "$src" "$work/$archive" >/dev/null; then
+    echo "unzipper_vs_unzip: $archive.zip does not extract whole" >&2
+    exit 1
+  fi
+done
+echo "unzipper_vs_unzip: the same as unzip, with one thread and with two; as many files as 7z from a cut archive"
