@@ -183,6 +183,8 @@ bool TUnZipper::ScanLocalHeaders() {
     }
     AddOwned(*entry_list_, std::move(entry));
   }
+  // A signature with no entry behind it (ten bytes that begin like a zip) is no archive.
+  if (entry_list_->Count() == 0) return false;
   const int64_t records_end = s.Position();
   end_central_.ThisDisk = 0;
   current_disk_ = 0;

@@ -116,7 +116,7 @@ checked=$((checked + 1))
 
 # Archives that cannot be read: exit 2, nothing written.
 while IFS=$'\t' read -r archive _ _ _ _ _ _ _ _ expected _; do
-  [[ $expected == error:not-a-zip || $expected == error:truncated-no-end-record ]] || continue
+  [[ $expected == error:not-a-zip ]] || continue
   run=$((run + 1))
   dest=$work/run$run/out
   mkdir -p "$dest"
@@ -125,6 +125,20 @@ while IFS=$'\t' read -r archive _ _ _ _ _ _ _ _ expected _; do
   ((rc == 2)) || fail "$archive: exit $rc, expected 2"
   [[ -s $work/stderr ]] || fail "$archive: no message on stderr"
   [[ -z $(find "$dest" -mindepth 1) ]] || fail "$archive: wrote files"
+done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
+
+# A download cut short: the whole entries extracted, the cut one named, the damage said, exit 1.
+while IFS=$'\t' read -r archive _ _ _ _ _ _ _ _ expected _; do
+  [[ $expected == error:truncated-no-end-record ]] || continue
+  run=$((run + 1))
+  dest=$work/run$run/out
+  mkdir -p "$dest"
+  unzipper -o -d "$(winpath "$dest")" "$(winpath "$fixtures/$archive")"
+  checked=$((checked + 1))
+  ((rc == 1)) || fail "$archive: exit $rc, expected 1"
+  grep -q "the archive is damaged" "$work/stderr" || fail "$archive: the damage not said"
+  grep -q "cut short" "$work/stderr" || fail "$archive: the cut entry not named"
+  [[ -n $(find "$dest" -type f) ]] || fail "$archive: no whole entry extracted"
 done < <(tail -n +2 "$fixtures/MANIFEST.tsv")
 
 # Names that climb out or name a root or a drive stay inside the destination.
