@@ -167,6 +167,9 @@ class TUnZipper {
   void ReadZip();
   // The archive's file, or the parts of a split archive read as one.
   std::unique_ptr<BufferedFileStream> OpenArchive();
+  // One more handle on the archive read (the file, or the parts of a split one), for reading
+  // beside the component's own.
+  std::unique_ptr<BufferedFileStream> AnotherHandle() const;
   // A set whose parts count their offsets each from its own start: read as one file from here.
   void JoinSplitSet();
   bool CentralDirectoryAt(uint64_t offset);

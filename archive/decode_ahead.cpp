@@ -92,8 +92,7 @@ void TUnZipper::DecodeAhead::Work() {
     bool begun = false;
     try {
       if (!decoder.archive_stream_) {
-        decoder.archive_stream_ =
-            std::make_unique<BufferedFileStream>(zip_.zip_name_, platform::FileMode::Read);
+        decoder.archive_stream_ = zip_.AnotherHandle();
       }
       notices.notices = &job->alerts;
       decoder.DecodeInto(job->entry, job->temp, [&] {

@@ -70,6 +70,13 @@ std::unique_ptr<BufferedFileStream> TUnZipper::OpenArchive() {
   return std::make_unique<BufferedFileStream>(std::move(joined));
 }
 
+std::unique_ptr<BufferedFileStream> TUnZipper::AnotherHandle() const {
+  if (split_parts_.empty()) {
+    return std::make_unique<BufferedFileStream>(zip_name_, platform::FileMode::Read);
+  }
+  return std::make_unique<BufferedFileStream>(std::make_unique<JoinedFile>(split_parts_));
+}
+
 void TUnZipper::JoinSplitSet() {
   if (end_central_.ThisDisk == 0) return;
   if (split_parts_.empty()) {
