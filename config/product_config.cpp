@@ -103,6 +103,10 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
       "Could not put back the following files as they were before the installation: \r\n%s."
       "\r\nClose the applications that use them and start the install program again: it "
       "first puts them back.");
+  c.MsgAnotherRun = pick(
+      "Сейчас выполняется другая установка или удаление. Дождитесь ее окончания и повторите "
+      "установку.",
+      "Another installation or removal is running. Wait until it ends, then install again.");
 }
 
 void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {

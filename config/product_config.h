@@ -80,7 +80,7 @@ struct ProductConfig {
   std::string CaptionCancel, StatusReading, StatusCopying, StatusShortcuts, MsgDataCopyError;
   std::string MsgUpdateFailedRetry, MsgGroupFailed, MsgFilesNotUpdated, MsgFilesNotCreated;
   std::string MsgShortcutsNotCreated, MsgInstalledOk, MsgShortcutsPlaced, MsgInstalled;
-  std::string MsgProblemsAdvice, MsgNotPutBack;
+  std::string MsgProblemsAdvice, MsgNotPutBack, MsgAnotherRun;
   std::string UninstallCaption, UninstallQuestion, UninstallDone, UninstallIncomplete;
 };
 

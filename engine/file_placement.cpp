@@ -31,7 +31,8 @@ void AddQuoted(std::string& list, const std::string& path) {
 
 void InstallRun::OnEntryExtracted(int file_index) {
   view_.ShowStatus(config_.InstallCaption + config_.StatusCopying);
-  PlaceFile(unzipper_.FullName(file_index));
+  const TZipHeaderInfo& entry = unzipper_.Entry(file_index);
+  PlaceFile(unzipper_.FullName(file_index), FileSum{entry.UncompressedSize, entry.CRC32});
 }
 
 void InstallRun::OnEntryDropped(int file_index) {
@@ -74,7 +75,7 @@ std::string InstallRun::TargetOf(const std::string& entry) const {
   return c.InstallDir + "\\" + entry;
 }
 
-void InstallRun::PlaceFile(const std::string& entry) {
+void InstallRun::PlaceFile(const std::string& entry, std::optional<FileSum> sum) {
   if (IsExcludedDir(DirectoryOf(entry))) return;
   if (!platform::IsSafeRelativePath(entry)) {
     AddQuoted(problems_.files_not_created, entry);
@@ -107,11 +108,11 @@ void InstallRun::PlaceFile(const std::string& entry) {
     journal_.ForceDirectories(dir);
     if (fs.DirExists(dir)) target_dirs_.Add(dir);
   }
-  PlaceInto(entry, staged, target);
+  PlaceInto(entry, staged, target, sum);
 }
 
 void InstallRun::PlaceInto(const std::string& entry, const std::string& staged,
-                           const std::string& target) {
+                           const std::string& target, std::optional<FileSum> sum) {
   platform::FileSystem& fs = platform::Files();
   const bool replaceable = MayReplace(entry);
   const bool exists = fs.FileExists(target);
@@ -124,7 +125,7 @@ void InstallRun::PlaceInto(const std::string& entry, const std::string& staged,
     const auto keep =
         IsSystemEntry(entry) ? InstallJournal::Keep::ForTheRun : InstallJournal::Keep::UntilRemoval;
     const bool cleared = !exists || MoveAsideOrAsk(target, keep);
-    if (!cleared || !journal_.MoveInto(staged, target)) {
+    if (!cleared || !journal_.MoveInto(staged, target, sum)) {
       // The old file stays where it was.
       if (exists && cleared) journal_.UndoLast();
       AddQuoted(replaceable ? problems_.files_not_updated : problems_.files_not_created, target);

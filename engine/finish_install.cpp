@@ -92,6 +92,10 @@ void InstallRun::WriteUninstallFiles() {
   UninstallRecord record =
       MergeRecord(*old_record, ReadLogLines(log_path), journal_.KeptOriginals(), dirs);
   RecordUnloggedPaths(record, log_lines_);
+  std::vector<PlacedFile> sums = journal_.PlacedSums();
+  // The system directory's files are never removed.
+  std::erase_if(sums, [&](const PlacedFile& p) { return !logged_files_.Contains(p.path); });
+  MergeSums(record, sums);
   WriteUninstallLog(log_path, log_lines_, journal_);
   ReplaceFile(record_path, FormatUninstallRecord(record), journal_);
   // Done: the originals wait beside the log until removal, the rest of the run's own goes.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <unordered_map>
 
+#include "decode/crc32.h"
 #include "engine/tree_removal.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
@@ -11,27 +13,38 @@
 #include "platform/text_set.h"
 
 // The journal file: a first line, then one line per change, written before the change is
-// made; "forget" cancels the line before it (a change that did not happen or was undone).
+// made; "forget" cancels the change line before it (a change that did not happen or was
+// undone), "done|N" marks the Nth change line as undone when a replay has undone it.
 //
 //   RIrovERO install journal 1
 //   dir|C:\QV4\UNINST
 //   staging|C:\QV4\UNINST\rirovero1_0.tmp
 //   kept|00000021|C:\QV4\UNINST\rirovero1_0.kept\1|C:\QV4\readme_en.txt
-//   file|C:\QV4\readme_en.txt
+//   placed|0000000000001F40|CBF43926|C:\QV4\readme_en.txt
+//   file|C:\QV4\UNINST\rirovero1_0.log
 //   forget
+//   done|5
 //
-// Paths are the program's own text: the journal is read back on the same machine.
+// A removal's journal starts with its own first line, so that no installer of an earlier
+// version takes it for its own, and the uninstall log's first line ("log|" and its texts),
+// which outlives the log when a removal is killed just before its end. Paths are the program's own
+// text: the journal is read back on the same machine.
 namespace {
 
 constexpr std::string_view kFirstLine = "RIrovERO install journal 1";
+constexpr std::string_view kRemovalFirstLine = "RIrovERO removal journal 1";
 constexpr std::string_view kForget = "forget";
-
-bool SamePath(std::string_view a, std::string_view b) {
-  return platform::CompareTextLocale(a, b) == 0;
-}
+constexpr std::string_view kDone = "done|";
+constexpr std::string_view kLogHeader = "log|";
 
 std::string_view NameOf(std::string_view path) {
   return path.substr(path.find_last_of('\\') + 1);
+}
+
+template <typename Number>
+bool ParseHex(std::string_view text, Number& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -53,6 +66,22 @@ std::string InstallJournal::StoredSpelling(const std::string& path) {
   return name == names->second.end() ? path : dir + "\\" + name->second;
 }
 
+std::optional<bool> FileHasSum(const std::string& path, const FileSum& sum) {
+  if (platform::Files().FileSize(path) != sum.size) return false;
+  std::unique_ptr<TFileStream> in;
+  try {
+    in = platform::Files().Open(path, platform::FileMode::Read);
+  } catch (const EStreamError&) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> buffer(1 << 16);
+  uint32_t crc = 0xFFFFFFFF;
+  for (int32_t n; (n = in->Read(buffer.data(), static_cast<int32_t>(buffer.size()))) > 0;) {
+    crc = crc32::Update(crc, buffer.data(), static_cast<size_t>(n));
+  }
+  return ~crc == sum.crc;
+}
+
 InstallJournal::InstallJournal() = default;
 InstallJournal::~InstallJournal() = default;
 
@@ -67,7 +96,11 @@ bool InstallJournal::Start(const std::string& journal_path, const std::string& k
   journal_path_ = journal_path;
   try {
     Append(std::string(kFirstLine));
-    for (const Change& change : changes_) Append(LineOf(change));
+    next_ordinal_ = 1;
+    for (Change& change : changes_) {
+      Append(LineOf(change));
+      change.ordinal = next_ordinal_++;
+    }
   } catch (const EStreamError&) {
     return false;
   }
@@ -76,8 +109,14 @@ bool InstallJournal::Start(const std::string& journal_path, const std::string& k
 
 std::string InstallJournal::LineOf(const Change& change) {
   switch (change.kind) {
-    case Kind::CreatedFile:
-      return "file|" + change.path;
+    case Kind::CreatedFile: {
+      if (!change.sum) return "file|" + change.path;
+      char fields[28];
+      std::snprintf(fields, sizeof fields, "%016llX|%08X",
+                    static_cast<unsigned long long>(change.sum->size),
+                    static_cast<unsigned>(change.sum->crc));
+      return "placed|" + std::string(fields) + "|" + change.path;
+    }
     case Kind::CreatedDir:
       return "dir|" + change.path;
     case Kind::StagingDir:
@@ -92,9 +131,21 @@ std::string InstallJournal::LineOf(const Change& change) {
   return {};
 }
 
-bool InstallJournal::ParseLine(const std::string& line, std::vector<Change>& changes) {
+bool InstallJournal::ParseLine(const std::string& line, std::vector<Change>& changes,
+                               int& ordinal) {
   if (line == kForget) {
     if (!changes.empty()) changes.pop_back();
+    return true;
+  }
+  if (line.starts_with(kDone)) {
+    int done = 0;
+    const std::string_view number = std::string_view(line).substr(kDone.size());
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), done);
+    if (error != std::errc() || end != number.data() + number.size()) return false;
+    const auto it = std::lower_bound(changes.begin(), changes.end(), done,
+                                     [](const Change& c, int n) { return c.ordinal < n; });
+    if (it == changes.end() || it->ordinal != done) return false;
+    it->outcome = Outcome::Done;
     return true;
   }
   const size_t bar = line.find('|');
@@ -103,6 +154,16 @@ bool InstallJournal::ParseLine(const std::string& line, std::vector<Change>& cha
   const std::string rest = line.substr(bar + 1);
   if (kind == "file") {
     changes.push_back({Kind::CreatedFile, rest});
+  } else if (kind == "placed") {
+    const size_t crc_bar = rest.find('|');
+    const size_t path_bar = rest.find('|', crc_bar + 1);
+    FileSum sum;
+    if (crc_bar == std::string::npos || path_bar == std::string::npos ||
+        path_bar + 1 == rest.size() || !ParseHex(rest.substr(0, crc_bar), sum.size) ||
+        sum.size < 0 || !ParseHex(rest.substr(crc_bar + 1, path_bar - crc_bar - 1), sum.crc)) {
+      return false;
+    }
+    changes.push_back({Kind::CreatedFile, rest.substr(path_bar + 1), {}, 0, Keep::ForTheRun, sum});
   } else if (kind == "dir") {
     changes.push_back({Kind::CreatedDir, rest});
   } else if (kind == "staging") {
@@ -113,16 +174,15 @@ bool InstallJournal::ParseLine(const std::string& line, std::vector<Change>& cha
     if (kept_bar == std::string::npos || path_bar == std::string::npos) return false;
     Change change(Kind::KeptFile, rest.substr(path_bar + 1),
                   rest.substr(kept_bar + 1, path_bar - kept_bar - 1));
-    const auto [end, error] =
-        std::from_chars(rest.data(), rest.data() + kept_bar, change.attributes, 16);
-    if (kept_bar == 0 || error != std::errc() || end != rest.data() + kept_bar ||
-        change.kept_path.empty() || change.path.empty()) {
+    if (!ParseHex(rest.substr(0, kept_bar), change.attributes) || change.kept_path.empty() ||
+        change.path.empty()) {
       return false;
     }
     changes.push_back(std::move(change));
   } else {
     return false;
   }
+  changes.back().ordinal = ++ordinal;
   return true;
 }
 
@@ -135,12 +195,15 @@ void InstallJournal::Append(const std::string& line) {
 
 void InstallJournal::Note(Change change) {
   Append(LineOf(change));
+  change.ordinal = next_ordinal_++;
   changes_.push_back(std::move(change));
 }
 
 void InstallJournal::Forget() {
-  Append(std::string(kForget));
+  // Forgotten in memory first: when the file cannot take the line, the run's own rollback
+  // still knows, and a put-back after a kill finds the state it expects missing.
   changes_.pop_back();
+  Append(std::string(kForget));
 }
 
 bool InstallJournal::KeepAside(const std::string& path, Keep keep) {
@@ -162,8 +225,11 @@ bool InstallJournal::KeepAside(const std::string& path, Keep keep) {
   return true;
 }
 
-bool InstallJournal::MoveInto(const std::string& staged, const std::string& target) {
-  Note({Kind::CreatedFile, target});
+bool InstallJournal::MoveInto(const std::string& staged, const std::string& target,
+                              std::optional<FileSum> sum) {
+  // A file there is not the run's: it is never noted as made, so no rollback deletes it.
+  if (platform::Files().Attributes(target)) return false;
+  Note({Kind::CreatedFile, target, {}, 0, Keep::ForTheRun, sum});
   if (platform::Files().Rename(staged, target)) return true;
   Forget();
   return false;
@@ -201,7 +267,7 @@ bool InstallJournal::MakeStagingDir(const std::string& dir) {
 
 void InstallJournal::UndoLast() {
   // A change that cannot be undone stays, for the run's end to deal with.
-  if (!changes_.empty() && UndoFile(changes_.back())) Forget();
+  if (!changes_.empty() && UndoFile(changes_.back()) == Outcome::Done) Forget();
 }
 
 std::vector<KeptFile> InstallJournal::KeptOriginals() const {
@@ -215,6 +281,23 @@ std::vector<KeptFile> InstallJournal::KeptOriginals() const {
     }
   }
   return kept;
+}
+
+std::vector<PlacedFile> InstallJournal::PlacedSums() const {
+  std::vector<PlacedFile> placed;
+  std::unordered_map<std::string, size_t> index;
+  for (const Change& change : changes_) {
+    if (change.kind != Kind::CreatedFile) continue;
+    const auto [it, added] = index.emplace(platform::TextLocaleKey(change.path), placed.size());
+    if (added) placed.push_back({change.path, {}});
+    if (change.sum) {
+      placed[it->second].sum = *change.sum;
+    } else {
+      placed[it->second].path.clear();  // made again without a known sum
+    }
+  }
+  std::erase_if(placed, [](const PlacedFile& p) { return p.path.empty(); });
+  return placed;
 }
 
 std::vector<std::string> InstallJournal::CreatedDirs() const {
@@ -244,61 +327,100 @@ void InstallJournal::Commit(const std::vector<std::string>& kept_names) {
   journal_path_.clear();
 }
 
-bool InstallJournal::UndoFile(const Change& change) {
+InstallJournal::Outcome InstallJournal::UndoFile(const Change& change) {
   platform::FileSystem& fs = platform::Files();
   switch (change.kind) {
     case Kind::CreatedFile:
+      if (!fs.Attributes(change.path)) return Outcome::Done;
+      if (change.sum) {
+        const std::optional<bool> same = FileHasSum(change.path, *change.sum);
+        if (!same) return Outcome::Failed;
+        if (!*same) return Outcome::Changed;
+      }
       // An extracted file may carry a stored read-only attribute.
       ClearReadOnly(change.path);
-      return fs.Erase(change.path) || !fs.Attributes(change.path);
+      return fs.Erase(change.path) || !fs.Attributes(change.path) ? Outcome::Done : Outcome::Failed;
     case Kind::KeptFile:
-      // Without its kept copy the file was never moved: the run ended before.
-      if (!fs.Attributes(change.kept_path)) return true;
-      if (!fs.Rename(change.kept_path, change.path)) return false;
-      fs.SetAttributes(change.path, change.attributes);
-      return true;
+      // Without its kept copy the file was never moved (the run ended before, perhaps with
+      // its read-only attribute cleared), or it went back already: either way it gets its
+      // attributes, which may not have followed it when a kill came between.
+      if (fs.Attributes(change.kept_path) && !fs.Rename(change.kept_path, change.path)) {
+        return Outcome::Failed;
+      }
+      if (fs.Attributes(change.path)) fs.SetAttributes(change.path, change.attributes);
+      return Outcome::Done;
     case Kind::StagingDir:
       DeleteTree(change.path);
-      return !fs.Attributes(change.path);
+      return fs.Attributes(change.path) ? Outcome::Failed : Outcome::Done;
     case Kind::CreatedDir:
-      return true;
+      return Outcome::Done;
   }
-  return true;
+  return Outcome::Done;
+}
+
+void InstallJournal::Replay(std::vector<Change>& changes, TFileStream* marks) {
+  for (size_t i = changes.size(); i-- > 0;) {
+    Change& change = changes[i];
+    if (change.kind == Kind::CreatedDir || change.outcome == Outcome::Done) continue;
+    change.outcome = UndoFile(change);
+    if (change.outcome != Outcome::Done || marks == nullptr) continue;
+    // Marked at once: a replay killed after this step and run again must not undo it again
+    // (a created file's place may by then hold the original that came back).
+    const std::string line = std::string(kDone) + std::to_string(change.ordinal) + "\r\n";
+    const auto size = static_cast<int32_t>(line.size());
+    if (marks->Write(line.data(), size) != size) marks = nullptr;  // the state checks remain
+  }
+}
+
+std::unique_ptr<TFileStream> InstallJournal::OpenForMarks(const std::string& path) {
+  try {
+    return platform::Files().Open(path, platform::FileMode::Append);
+  } catch (const EStreamError&) {
+    return nullptr;  // unmarked, each step still checks the state it expects
+  }
+}
+
+void InstallJournal::Replay(std::vector<Change>& changes, const std::string& path) {
+  Replay(changes, OpenForMarks(path).get());
 }
 
 std::vector<std::string> InstallJournal::Undo(std::vector<Change> changes,
                                               const std::string& journal_path,
                                               std::unique_ptr<TFileStream> file) {
   platform::FileSystem& fs = platform::Files();
+  if (!file && !journal_path.empty()) file = OpenForMarks(journal_path);
+  Replay(changes, file.get());
   std::vector<bool> left(changes.size(), false);
   std::vector<std::string> not_put_back;
+  platform::TextSet listed;
   for (size_t i = changes.size(); i-- > 0;) {
     const Change& change = changes[i];
-    if (change.kind == Kind::CreatedDir || UndoFile(change)) continue;
+    if (change.outcome != Outcome::Failed) continue;
     left[i] = true;
-    const bool listed = std::any_of(not_put_back.begin(), not_put_back.end(),
-                                    [&](const std::string& p) { return SamePath(p, change.path); });
     // The staging directory is the run's own: a rest of it is nobody's loss.
-    if (change.kind != Kind::StagingDir && !listed) not_put_back.push_back(change.path);
+    if (change.kind != Kind::StagingDir && listed.Add(change.path)) {
+      not_put_back.push_back(change.path);
+    }
   }
   const bool all_back = std::none_of(left.begin(), left.end(), [](bool l) { return l; });
-  if (all_back) {
-    file.reset();
-    if (!journal_path.empty()) fs.Erase(journal_path);
-  }
-  // Deepest first; a directory still holding something stays.
-  for (size_t i = changes.size(); i-- > 0;) {
-    if (changes[i].kind != Kind::CreatedDir) continue;
-    fs.RemoveDir(changes[i].path);
-    left[i] = fs.DirExists(changes[i].path);
-  }
+  file.reset();
+  // Deepest first; a directory still holding something stays. Those holding the journal go
+  // once it has gone, the last step.
+  const auto remove_dirs = [&] {
+    for (size_t i = changes.size(); i-- > 0;) {
+      if (changes[i].kind != Kind::CreatedDir) continue;
+      fs.RemoveDir(changes[i].path);
+      left[i] = fs.DirExists(changes[i].path);
+    }
+  };
+  remove_dirs();
+  if (all_back && !journal_path.empty() && fs.Erase(journal_path)) remove_dirs();
   if (!all_back && !journal_path.empty()) {
     std::string text = std::string(kFirstLine) + "\r\n";
     for (size_t i = 0; i < changes.size(); ++i) {
       if (left[i]) text += LineOf(changes[i]) + "\r\n";
     }
-    file.reset();
-    platform::WriteWholeFile(journal_path, text);
+    platform::ReplaceWholeFile(journal_path, text);
   }
   return not_put_back;
 }
@@ -311,16 +433,45 @@ std::vector<std::string> InstallJournal::RollBack() {
   return not_put_back;
 }
 
+std::optional<InstallJournal::File> InstallJournal::Read(const std::string& path) {
+  const auto text = platform::ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  const std::vector<std::string> lines = platform::SplitLines(*text);
+  if (lines.empty() || (lines.front() != kFirstLine && lines.front() != kRemovalFirstLine)) {
+    return std::nullopt;
+  }
+  File file;
+  file.removal = lines.front() == kRemovalFirstLine;
+  size_t first = 1;
+  if (file.removal) {
+    if (lines.size() < 2 || !lines[1].starts_with(kLogHeader)) return std::nullopt;
+    file.log_header = lines[1].substr(kLogHeader.size());
+    first = 2;
+  }
+  int ordinal = 0;
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (!lines[i].empty() && !ParseLine(lines[i], file.changes, ordinal)) return std::nullopt;
+  }
+  return file;
+}
+
+bool InstallJournal::WriteRemoval(const std::string& path, const std::string& log_header,
+                                  std::vector<Change>& changes) {
+  std::string text =
+      std::string(kRemovalFirstLine) + "\r\n" + std::string(kLogHeader) + log_header + "\r\n";
+  int ordinal = 0;
+  for (Change& change : changes) {
+    text += LineOf(change) + "\r\n";
+    change.ordinal = ++ordinal;
+  }
+  return platform::ReplaceWholeFile(path, text);
+}
+
 std::vector<std::string> InstallJournal::PutBackUnfinishedRun(const std::string& journal_path) {
   if (!platform::Files().Attributes(journal_path)) return {};
-  const auto text = platform::ReadWholeFile(journal_path);
-  const std::vector<std::string> lines = platform::SplitLines(text.value_or(""));
-  std::vector<Change> changes;
-  bool readable = text && !lines.empty() && lines.front() == kFirstLine;
-  for (size_t i = 1; readable && i < lines.size(); ++i) {
-    readable = lines[i].empty() || ParseLine(lines[i], changes);
-  }
-  // A journal that cannot be read stays, and nothing it may name is touched.
-  if (!readable) return {journal_path};
-  return Undo(std::move(changes), journal_path, nullptr);
+  auto file = Read(journal_path);
+  // A journal that cannot be read stays, and nothing it may name is touched; a removal's is
+  // finished by the uninstaller, which rewrites the log and the record with it.
+  if (!file || file->removal) return {journal_path};
+  return Undo(std::move(file->changes), journal_path, nullptr);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ class InstallRun {
 
   InstallOutcome Execute();
 
-  // Places one staged entry (stored path below the staging directory).
-  void PlaceFile(const std::string& entry);
+  // Places one staged entry (stored path below the staging directory) whose size and CRC-32
+  // are `sum` when known.
+  void PlaceFile(const std::string& entry, std::optional<FileSum> sum = std::nullopt);
   bool IsExcludedDir(const std::string& dir) const;
 
   // The configuration with its placeholders replaced.
@@ -91,7 +93,8 @@ class InstallRun {
 
   std::string TargetOf(const std::string& entry) const;
   bool MayReplace(const std::string& entry) const;
-  void PlaceInto(const std::string& entry, const std::string& staged, const std::string& target);
+  void PlaceInto(const std::string& entry, const std::string& staged, const std::string& target,
+                 std::optional<FileSum> sum);
   // Keeps an existing target aside, asking Retry/Next while it is locked; false on Next.
   bool MoveAsideOrAsk(const std::string& target, InstallJournal::Keep keep);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -13,6 +14,7 @@ constexpr std::string_view kFirstLine = "RIrovERO uninstall record 1";
 constexpr std::string_view kKept = "kept";
 constexpr std::string_view kDir = "dir";
 constexpr std::string_view kFile = "file";
+constexpr std::string_view kSum = "sum";
 
 // The log's path without its extension.
 std::string_view Stem(std::string_view log_path) {
@@ -41,6 +43,23 @@ std::optional<KeptFile> ParseKept(std::string_view fields) {
   return kept;
 }
 
+std::optional<PlacedFile> ParseSum(std::string_view fields) {
+  const auto size = Cut(fields);
+  if (!size) return std::nullopt;
+  const auto crc = Cut(size->second);
+  if (!crc || crc->second.empty()) return std::nullopt;
+  PlacedFile placed{std::string(crc->second), {}};
+  const auto hex = [](std::string_view text, auto& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+  };
+  if (!hex(size->first, placed.sum.size) || placed.sum.size < 0 ||
+      !hex(crc->first, placed.sum.crc)) {
+    return std::nullopt;
+  }
+  return placed;
+}
+
 void AddLine(std::string& text, std::string_view kind, std::string_view path) {
   text.append(kind).append("|").append(path).append("\r\n");
 }
@@ -48,7 +67,8 @@ void AddLine(std::string& text, std::string_view kind, std::string_view path) {
 }  // namespace
 
 bool UninstallRecord::Empty() const {
-  return kept.empty() && created_dirs.empty() && unlogged_files.empty() && other_lines.empty();
+  return kept.empty() && created_dirs.empty() && unlogged_files.empty() && sums.empty() &&
+         other_lines.empty();
 }
 
 const KeptFile* UninstallRecord::KeptFor(std::string_view path) const {
@@ -56,6 +76,21 @@ const KeptFile* UninstallRecord::KeptFor(std::string_view path) const {
     return platform::CompareTextLocale(k.path, path) == 0;
   });
   return it == kept.end() ? nullptr : &*it;
+}
+
+void MergeSums(UninstallRecord& record, const std::vector<PlacedFile>& placed) {
+  std::unordered_map<std::string, size_t> index;
+  for (size_t i = 0; i < record.sums.size(); ++i) {
+    index.emplace(platform::TextLocaleKey(record.sums[i].path), i);
+  }
+  for (const PlacedFile& p : placed) {
+    const auto [it, added] = index.emplace(platform::TextLocaleKey(p.path), record.sums.size());
+    if (added) {
+      record.sums.push_back(p);
+    } else {
+      record.sums[it->second].sum = p.sum;
+    }
+  }
 }
 
 std::string NamedLikeTheLog(std::string_view log_path, std::string_view extension) {
@@ -94,6 +129,12 @@ std::string FormatUninstallRecord(const UninstallRecord& record) {
   }
   for (const std::string& dir : record.created_dirs) AddLine(text, kDir, dir);
   for (const std::string& file : record.unlogged_files) AddLine(text, kFile, file);
+  for (const PlacedFile& p : record.sums) {
+    char fields[28];
+    std::snprintf(fields, sizeof fields, "%016llX|%08X",
+                  static_cast<unsigned long long>(p.sum.size), static_cast<unsigned>(p.sum.crc));
+    AddLine(text, kSum, std::string(fields) + "|" + p.path);
+  }
   for (const std::string& line : record.other_lines) text.append(line).append("\r\n");
   return text;
 }
@@ -112,6 +153,10 @@ std::optional<UninstallRecord> ParseUninstallRecord(std::string_view text) {
       auto kept = ParseKept(rest);
       if (!kept) return std::nullopt;
       record.kept.push_back(std::move(*kept));
+    } else if (kind == kSum) {
+      auto placed = ParseSum(rest);
+      if (!placed) return std::nullopt;
+      record.sums.push_back(std::move(*placed));
     } else if (kind == kDir || kind == kFile) {
       if (rest.empty()) return std::nullopt;
       (kind == kDir ? record.created_dirs : record.unlogged_files).emplace_back(rest);

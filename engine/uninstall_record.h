@@ -6,12 +6,16 @@
 //   dir|C:\Program Files\QV4\RIrovERO
 //   file|C:\Program Files\QV4\...
 //
+//   sum|0000000000001F40|CBF43926|C:\Program Files\QV4\readme_en.txt
+//
 // "kept": an existing file the installation replaced or deleted, with its attributes (hex) and
 // its name in the kept folder (UNINST\<log name>.kept), where it waits, content and date
 // untouched, until the add-on is removed and it goes back to its place. "dir": a folder the
 // installation created. "file": a file the installation placed whose name the log's code page
-// cannot hold. The file is UTF-8 with CR LF line ends, as the program's own text. Lines of kinds
-// this version does not know are kept as they are, so that a later version can add kinds.
+// cannot hold. "sum": the size and CRC-32 (hex) of a file as the installation placed it, so
+// that removal touches it only while it is still the add-on's. The file is UTF-8 with CR LF
+// line ends, as the program's own text. Lines of kinds this version does not know are kept as
+// they are, so that a later version can add kinds (records of earlier versions have no "sum").
 #pragma once
 
 #include <cstdint>
@@ -27,10 +31,24 @@ struct KeptFile {
   bool operator==(const KeptFile&) const = default;
 };
 
+// A file's size and CRC-32, as the payload's directory gives them.
+struct FileSum {
+  int64_t size = 0;
+  uint32_t crc = 0;
+  bool operator==(const FileSum&) const = default;
+};
+
+struct PlacedFile {
+  std::string path;
+  FileSum sum;
+  bool operator==(const PlacedFile&) const = default;
+};
+
 struct UninstallRecord {
   std::vector<KeptFile> kept;
   std::vector<std::string> created_dirs;
   std::vector<std::string> unlogged_files;
+  std::vector<PlacedFile> sums;
   std::vector<std::string> other_lines;  // as read, in the file's encoding
   bool operator==(const UninstallRecord&) const = default;
 
@@ -38,6 +56,9 @@ struct UninstallRecord {
   // The kept original of `path` (letters compared without case), or nullptr.
   const KeptFile* KeptFor(std::string_view path) const;
 };
+
+// The sums of a re-installation: a path placed again takes its new sum.
+void MergeSums(UninstallRecord& record, const std::vector<PlacedFile>& placed);
 
 // The record and the kept folder of the log at `log_path`: beside it, named like it with
 // ".rec" and ".kept" in place of its extension.

@@ -17,6 +17,7 @@ enum class FileMode {
   Read,           // read, compatibility sharing
   ReadDenyWrite,  // read, writers denied
   Create,         // create or empty, read and write
+  Append,         // write at the end of the file, made when missing; nobody else may open it
 };
 
 // Attribute bits, as Windows defines them.
@@ -37,6 +38,12 @@ struct DirEntry {
   std::string name;
   uint32_t attributes = 0;
   int64_t size = 0;
+};
+
+// Held by one program of the machine at a time, until it goes.
+class MachineLock {
+ public:
+  virtual ~MachineLock() = default;
 };
 
 class FileSystem {
@@ -68,6 +75,16 @@ class FileSystem {
   virtual unsigned DriveType(const std::string& root) = 0;
   virtual std::string VolumeLabel(const std::string& root) = 0;
   virtual std::string CurrentDir() = 0;
+  // The full path, with "\" alone between names, no "." or "..", long names and the letter
+  // case on disk of the part that exists (GetFullPathName, GetLongPathName, the directory's
+  // own spelling); this default does the text alone, against CurrentDir.
+  virtual std::string CanonicalPath(const std::string& path);
+  // The bytes the caller may still write on the volume that holds `path`; nullopt when the
+  // system cannot tell (this default).
+  virtual std::optional<uint64_t> FreeBytes(const std::string& /*path*/) { return std::nullopt; }
+  // The lock named `name` (a named mutex on Windows), or nullptr while another program of the
+  // machine holds it. This default has no other program to ask and always gives it.
+  virtual std::unique_ptr<MachineLock> TakeMachineLock(const std::string& name);
 
   // What only a Unix file system keeps; elsewhere these do nothing and say false. None of
   // them goes through a symbolic link at `path`.
@@ -90,6 +107,11 @@ void SetFileSystem(FileSystem* fs);
 // The real file system of this build (posix or Win32).
 FileSystem& NativeFileSystem();
 
+// `path` made full against `current_dir` ("C:\\Work"), "/" read as "\\", repeated separators
+// as one, "." and ".." resolved (never above the root); a path of another form ("C:name",
+// "\\\\?\\") stays as it is.
+std::string FullPathText(std::string_view path, std::string_view current_dir);
+
 // Creates a directory and its missing parents; reports no failure, as ForceDirectories.
 void ForceDirectories(const std::string& path);
 
@@ -97,5 +119,8 @@ void ForceDirectories(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Creates or empties the file and writes `text`; false when it cannot be written in full.
 bool WriteWholeFile(const std::string& path, std::string_view text);
+// The same through a new file `path`.new renamed over the old one, so that a kill leaves the
+// old file or the new one, never a part. A read-only file is not replaced.
+bool ReplaceWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace platform

@@ -48,6 +48,14 @@ void MainWindow::OnInstallClick(ui::TObject*) {
     return;
   }
 
+  // One installation or removal at a time on the machine: a journal found is then a killed
+  // run's, never that of a run going on. Held until the run has ended.
+  const auto machine_lock = platform::Files().TakeMachineLock(kInstallOrRemovalLock);
+  if (!machine_lock) {
+    ShowBox(c.MsgAnotherRun, ui::DialogKind::Error);
+    command_outcome_ = InstallOutcome::NotInstalled;
+    return;
+  }
   // A run that was killed may have moved the base product's files aside: first they go back.
   if (const auto left = PutBackKilledRun(c, install_dir); !left.empty()) {
     ShowBox(NotPutBackMessage(c, left), ui::DialogKind::Error);

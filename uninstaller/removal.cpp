@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "engine/install_journal.h"
+#include "engine/tree_removal.h"
 #include "platform/file_system.h"
 #include "platform/path_safety.h"
 #include "platform/text.h"
@@ -16,6 +20,11 @@ std::string ParentOf(const std::string& path) {
 
 std::string_view NameOf(std::string_view path) {
   return path.substr(path.find_last_of('\\') + 1);
+}
+
+// The identity of a path for look-ups among many: letters compared as the system does.
+std::string Key(std::string_view path) {
+  return platform::TextLocaleKey(path);
 }
 
 bool SamePath(std::string_view a, std::string_view b) {
@@ -35,20 +44,6 @@ bool Holds(std::string_view dir, std::string_view path) {
 
 bool IsShortcut(std::string_view path) {
   return path.size() > 4 && platform::CompareTextAscii(path.substr(path.size() - 4), ".lnk") == 0;
-}
-
-// Deletes a file, read-only or not; true when it is gone.
-bool DeleteListedFile(const std::string& path) {
-  platform::FileSystem& fs = platform::Files();
-  const auto attributes = fs.Attributes(path);
-  if (!attributes) return true;
-  if ((*attributes & platform::kAttrDirectory) != 0) return false;
-  if ((*attributes & platform::kAttrReadOnly) != 0) {
-    fs.SetAttributes(path, *attributes & ~platform::kAttrReadOnly);
-  }
-  if (fs.Erase(path)) return true;
-  fs.SetAttributes(path, *attributes);
-  return false;
 }
 
 // What a log and its record may touch.
@@ -86,12 +81,188 @@ class Scope {
   const std::vector<std::string>& shortcut_folders_;
 };
 
-// Puts a kept original back in its place, which must be free; false when it cannot go.
-bool PutBack(const KeptFile& kept, const std::string& kept_dir) {
+using Change = InstallJournal::Change;
+using Kind = InstallJournal::Kind;
+using Outcome = InstallJournal::Outcome;
+
+// The journal of a removal: the installation's changes, so that undoing them removes it. Per
+// listed file, its original (when one waits) and the file itself; then the originals of
+// places the installation emptied. What may not be touched is left out, and so is what is
+// already as it will stay: a place whose original is not in the kept folder any more.
+std::vector<Change> PlanRemoval(const UninstallLogFile& log, const UninstallRecord& record,
+                                const Scope& scope, const std::string& kept_dir,
+                                RemovalResult& result) {
   platform::FileSystem& fs = platform::Files();
-  if (!fs.Rename(kept_dir + "\\" + kept.kept_name, kept.path)) return false;
-  fs.SetAttributes(kept.path, kept.attributes);
-  return true;
+  std::unordered_map<std::string, const KeptFile*> originals;
+  for (const KeptFile& kept : record.kept) {
+    if (scope.MayRemoveFile(kept.path) && platform::IsPlainName(kept.kept_name)) {
+      originals.emplace(Key(kept.path), &kept);
+    }
+  }
+  std::unordered_map<std::string, FileSum> sums;
+  for (const PlacedFile& placed : record.sums) sums.emplace(Key(placed.path), placed.sum);
+
+  std::vector<Change> changes;
+  std::unordered_set<std::string> planned;
+  // An original gone from the kept folder is back in its place already (a log used before),
+  // or lost: what is there stays, and only a loss is reported.
+  const auto original_waits = [&](const KeptFile& kept, std::optional<FileSum> sum) {
+    if (fs.Attributes(kept_dir + "\\" + kept.kept_name)) return true;
+    const bool back =
+        fs.Attributes(kept.path) && sum && FileHasSum(kept.path, *sum) == std::optional(false);
+    if (!back) result.not_restored.push_back(kept.path);
+    return false;
+  };
+  const auto plan_file = [&](const std::string& path) {
+    const std::string key = Key(path);
+    if (!scope.MayRemoveFile(path) || !planned.insert(key).second) return;
+    const auto sum_it = sums.find(key);
+    const std::optional<FileSum> sum =
+        sum_it == sums.end() ? std::nullopt : std::optional(sum_it->second);
+    if (const auto it = originals.find(key); it != originals.end()) {
+      const KeptFile& kept = *it->second;
+      if (!original_waits(kept, sum)) return;
+      changes.push_back({Kind::KeptFile, kept.path, kept_dir + "\\" + kept.kept_name,
+                         kept.attributes, InstallJournal::Keep::UntilRemoval});
+    }
+    changes.push_back({Kind::CreatedFile, path, {}, 0, InstallJournal::Keep::ForTheRun, sum});
+  };
+  for (const std::string& path : log.paths) plan_file(path);
+  for (const std::string& path : record.unlogged_files) plan_file(path);
+  // Files the installation deleted come back where nothing has taken their place.
+  for (const KeptFile& kept : record.kept) {
+    const std::string key = Key(kept.path);
+    if (originals.count(key) == 0 || !planned.insert(key).second) continue;
+    if (!fs.Attributes(kept_dir + "\\" + kept.kept_name)) {
+      if (!fs.Attributes(kept.path)) result.not_restored.push_back(kept.path);
+      continue;
+    }
+    changes.push_back({Kind::KeptFile, kept.path, kept_dir + "\\" + kept.kept_name, kept.attributes,
+                       InstallJournal::Keep::UntilRemoval});
+  }
+  for (const std::string& dir : record.created_dirs) {
+    if (scope.MayRemoveDir(dir)) changes.push_back({Kind::CreatedDir, dir});
+  }
+  return changes;
+}
+
+// The lines the removal may not touch, each once, in the order of the record's originals,
+// the listed files and the created folders.
+void ReportRefused(const UninstallLogFile& log, const UninstallRecord& record, const Scope& scope,
+                   RemovalResult& result) {
+  for (const KeptFile& kept : record.kept) {
+    if (!scope.MayRemoveFile(kept.path) || !platform::IsPlainName(kept.kept_name)) {
+      result.refused.push_back(kept.path);
+    }
+  }
+  std::unordered_set<std::string> seen;
+  for (const auto* paths : {&log.paths, &record.unlogged_files}) {
+    for (const std::string& path : *paths) {
+      if (!scope.MayRemoveFile(path) && seen.insert(Key(path)).second)
+        result.refused.push_back(path);
+    }
+  }
+  for (const std::string& dir : record.created_dirs) {
+    if (!scope.MayRemoveDir(dir)) result.refused.push_back(dir);
+  }
+}
+
+// The outcome of each file step and each original's step, by path.
+struct StepOutcomes {
+  std::unordered_map<std::string, Outcome> files;
+  std::unordered_map<std::string, Outcome> originals;
+};
+
+StepOutcomes Report(const std::vector<Change>& changes, RemovalResult& result) {
+  StepOutcomes outcomes;
+  for (const Change& change : changes) {
+    (change.kind == Kind::KeptFile ? outcomes.originals : outcomes.files)[Key(change.path)] =
+        change.outcome;
+  }
+  for (const Change& change : changes) {
+    if (change.kind == Kind::CreatedFile) {
+      if (change.outcome == Outcome::Failed) result.not_deleted.push_back(change.path);
+      if (change.outcome == Outcome::Changed) result.changed.push_back(change.path);
+    } else if (change.kind == Kind::KeptFile && change.outcome != Outcome::Done) {
+      // A file still in the original's place is reported as such.
+      const auto file = outcomes.files.find(Key(change.path));
+      if (file == outcomes.files.end() || file->second == Outcome::Done) {
+        result.not_restored.push_back(change.path);
+      }
+    }
+  }
+  return outcomes;
+}
+
+// Deletes a file, read-only or not; true when it is gone.
+bool DeleteOwnFile(const std::string& path) {
+  ClearReadOnly(path);
+  platform::Files().Erase(path);
+  return !platform::Files().Attributes(path);
+}
+
+// Rewrites the log and the record with what is left of them, or deletes them with the kept
+// folder when nothing is; the paths that cannot be written or deleted go to `not_deleted`.
+void KeepWhatIsLeft(const UninstallLogFile& log, const UninstallRecord& record,
+                    const std::string& log_path, const Scope& scope, const StepOutcomes& outcomes,
+                    RemovalResult& result) {
+  const auto left = [&](const std::unordered_map<std::string, Outcome>& steps,
+                        const std::string& path) {
+    const auto it = steps.find(Key(path));
+    return !scope.MayRemoveFile(path) || (it != steps.end() && it->second != Outcome::Done);
+  };
+  UninstallLogFile log_rest{log.header, {}};
+  UninstallRecord record_rest;
+  record_rest.created_dirs = record.created_dirs;
+  record_rest.other_lines = record.other_lines;
+  std::unordered_set<std::string> kept_lines;
+  for (const std::string& path : log.paths) {
+    if (left(outcomes.files, path) && kept_lines.insert(Key(path)).second)
+      log_rest.paths.push_back(path);
+  }
+  for (const std::string& path : record.unlogged_files) {
+    if (left(outcomes.files, path) && kept_lines.insert(Key(path)).second) {
+      record_rest.unlogged_files.push_back(path);
+    }
+  }
+  for (const KeptFile& kept : record.kept) {
+    if (left(outcomes.originals, kept.path) || !platform::IsPlainName(kept.kept_name)) {
+      record_rest.kept.push_back(kept);
+    }
+  }
+  for (const PlacedFile& placed : record.sums) {
+    if (kept_lines.count(Key(placed.path)) != 0) record_rest.sums.push_back(placed);
+  }
+
+  const std::string record_path = RecordPathOf(log_path);
+  if (log_rest.paths.empty() && record_rest.kept.empty() && record_rest.unlogged_files.empty()) {
+    // The record first: a log without its record would let a later run take the originals
+    // back in their places for the add-on's files.
+    for (const std::string& path : {record_path, log_path}) {
+      if (!DeleteOwnFile(path)) result.not_deleted.push_back(path);
+    }
+    platform::Files().RemoveDir(KeptDirOf(log_path));
+    return;
+  }
+  ClearReadOnly(log_path);
+  ClearReadOnly(record_path);
+  if (!WriteUninstallLog(log_path, log_rest)) result.not_deleted.push_back(log_path);
+  if (!platform::ReplaceWholeFile(record_path, FormatUninstallRecord(record_rest))) {
+    result.not_deleted.push_back(record_path);
+  }
+}
+
+// Deepest first; RemoveDir only ever removes an empty directory.
+void RemoveCreatedDirs(const std::vector<Change>& changes, const Scope& scope) {
+  std::vector<std::string_view> deepest_first;
+  for (const Change& change : changes) {
+    if (change.kind == Kind::CreatedDir && scope.MayRemoveDir(change.path)) {
+      deepest_first.push_back(change.path);
+    }
+  }
+  std::stable_sort(deepest_first.begin(), deepest_first.end(),
+                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  for (std::string_view dir : deepest_first) platform::Files().RemoveDir(std::string(dir));
 }
 
 }  // namespace
@@ -101,91 +272,59 @@ RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRec
                                  const std::vector<std::string>& shortcut_folders) {
   platform::FileSystem& fs = platform::Files();
   const Scope scope(log_path, shortcut_folders);
-  const std::string kept_dir = KeptDirOf(log_path);
+  const std::string journal_path = NamedLikeTheLog(log_path, ".run");
   RemovalResult result;
-  // What a later run still has to do.
-  UninstallLogFile log_rest{log.header, {}};
-  UninstallRecord record_rest;
-  record_rest.created_dirs = record.created_dirs;
-  record_rest.other_lines = record.other_lines;
 
-  UninstallRecord originals;
-  for (const KeptFile& kept : record.kept) {
-    if (!scope.MayRemoveFile(kept.path) || !platform::IsPlainName(kept.kept_name)) {
-      result.refused.push_back(kept.path);
-    } else if (!fs.FileExists(kept_dir + "\\" + kept.kept_name)) {
-      result.not_restored.push_back(kept.path);  // lost: nothing a later run could do
-    } else {
-      originals.kept.push_back(kept);
+  std::optional<InstallJournal::File> journal;
+  if (fs.Attributes(journal_path)) {
+    journal = InstallJournal::Read(journal_path);
+    if (journal && !journal->removal) {
+      // An installation was killed: it is put back first, as the installer would.
+      result.not_restored = InstallJournal::PutBackUnfinishedRun(journal_path);
+      if (!result.not_restored.empty()) return result;
+      journal.reset();
+    } else if (!journal) {
+      // Nothing it may name is touched.
+      result.not_deleted.push_back(journal_path);
+      return result;
     }
   }
-  std::vector<bool> put_back(originals.kept.size(), false);
-  const auto restore = [&](const KeptFile& kept) {
-    const size_t index = &kept - originals.kept.data();
-    put_back[index] = PutBack(kept, kept_dir);
-    if (!put_back[index]) result.not_restored.push_back(kept.path);
-  };
-
-  // The listed files go, and where one replaced an original, the original comes back. A
-  // path listed twice is handled once, so that a restored original stays.
-  std::vector<std::string> handled;
-  const auto remove_listed = [&](const std::string& path, std::vector<std::string>& rest) {
-    if (std::any_of(handled.begin(), handled.end(),
-                    [&](const std::string& h) { return SamePath(h, path); })) {
-      return;
-    }
-    handled.push_back(path);
-    if (!scope.MayRemoveFile(path)) {
-      result.refused.push_back(path);
-    } else if (!DeleteListedFile(path)) {
-      result.not_deleted.push_back(path);
-      rest.push_back(path);
-    } else if (const KeptFile* kept = originals.KeptFor(path)) {
-      restore(*kept);
-    }
-  };
-  for (const std::string& path : log.paths) remove_listed(path, log_rest.paths);
-  for (const std::string& path : record.unlogged_files)
-    remove_listed(path, record_rest.unlogged_files);
-  // Files the installation deleted come back where nothing has taken their place.
-  for (size_t i = 0; i < originals.kept.size(); ++i) {
-    const KeptFile& kept = originals.kept[i];
-    const bool listed = std::any_of(handled.begin(), handled.end(),
-                                    [&](const std::string& p) { return SamePath(p, kept.path); });
-    if (!listed && !put_back[i]) {
-      if (fs.Attributes(kept.path)) {
-        result.not_restored.push_back(kept.path);
-      } else {
-        restore(kept);
-      }
-    }
-    if (!put_back[i]) record_rest.kept.push_back(kept);
-  }
-
-  const std::string record_path = RecordPathOf(log_path);
-  if (log_rest.paths.empty()) {
-    fs.Erase(log_path);
+  ReportRefused(log, record, scope, result);
+  std::vector<Change> changes;
+  if (journal) {
+    // A removal was killed: it is finished as its journal says, not as the log does, since
+    // part of the log is done.
+    changes = std::move(journal->changes);
   } else {
-    WriteUninstallLog(log_path, log_rest);
-  }
-  if (log_rest.paths.empty() && record_rest.kept.empty() && record_rest.unlogged_files.empty()) {
-    fs.Erase(record_path);
-    fs.RemoveDir(kept_dir);
-  } else {
-    WriteUninstallRecord(record_path, record_rest);
-  }
-
-  std::vector<std::string> deepest_first;
-  for (const std::string& dir : record.created_dirs) {
-    if (scope.MayRemoveDir(dir)) {
-      deepest_first.push_back(dir);
-    } else {
-      result.refused.push_back(dir);
+    changes = PlanRemoval(log, record, scope, KeptDirOf(log_path), result);
+    if (!InstallJournal::WriteRemoval(journal_path, HeaderLine(log), changes)) {
+      // Without a journal a removal killed half-way could not be finished: nothing is done.
+      result.not_deleted.push_back(journal_path);
+      return result;
     }
   }
-  std::stable_sort(deepest_first.begin(), deepest_first.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  // RemoveDir only ever removes an empty directory.
-  for (const std::string& dir : deepest_first) fs.RemoveDir(dir);
+  InstallJournal::Replay(changes, journal_path);
+  const StepOutcomes outcomes = Report(changes, result);
+  const size_t failures = result.not_deleted.size();
+  KeepWhatIsLeft(log, record, log_path, scope, outcomes, result);
+  RemoveCreatedDirs(changes, scope);
+  // The journal goes once the log and record say what is left: it is the removal's last word
+  // until then. The folders that held it go after it.
+  if (result.not_deleted.size() == failures) {
+    if (DeleteOwnFile(journal_path)) {
+      RemoveCreatedDirs(changes, scope);
+    } else {
+      result.not_deleted.push_back(journal_path);
+    }
+  }
+  result.nothing_left = !fs.Attributes(log_path) && !fs.Attributes(RecordPathOf(log_path)) &&
+                        !fs.Attributes(journal_path);
   return result;
+}
+
+std::optional<UninstallLogFile> ReadLogOrJournal(const std::string& log_path) {
+  if (auto log = ReadUninstallLog(log_path)) return log;
+  const auto journal = InstallJournal::Read(NamedLikeTheLog(log_path, ".run"));
+  if (!journal || !journal->removal) return std::nullopt;
+  return ParseUninstallLog({journal->log_header});
 }

@@ -6,7 +6,16 @@
 std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
   const auto bytes = platform::ReadWholeFile(path);
   if (!bytes) return std::nullopt;
-  const std::vector<std::string> lines = platform::SplitLines(platform::AnsiToUtf8(*bytes));
+  return ParseUninstallLog(platform::SplitLines(platform::AnsiToUtf8(*bytes)));
+}
+
+std::string HeaderLine(const UninstallLogFile& log) {
+  std::string line;
+  for (const std::string& field : log.header) line += field + "|";
+  return line;
+}
+
+std::optional<UninstallLogFile> ParseUninstallLog(const std::vector<std::string>& lines) {
   if (lines.empty()) return std::nullopt;
   UninstallLogFile log;
   size_t field = 0;
@@ -24,9 +33,7 @@ std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
 }
 
 bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log) {
-  std::string text;
-  for (const std::string& field : log.header) text += field + "|";
-  text += "\r\n";
+  std::string text = HeaderLine(log) + "\r\n";
   for (const std::string& line : log.paths) text += line + "\r\n";
-  return platform::WriteWholeFile(path, platform::Utf8ToAnsi(text));
+  return platform::ReplaceWholeFile(path, platform::Utf8ToAnsi(text));
 }

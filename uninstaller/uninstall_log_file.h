@@ -16,5 +16,10 @@ struct UninstallLogFile {
 
 // nullopt when the file cannot be read or has no header line.
 std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path);
-// Header and paths, each line ended by CR LF; false when the file cannot be written.
+// The log of `lines` (UTF-8); nullopt without a header line.
+std::optional<UninstallLogFile> ParseUninstallLog(const std::vector<std::string>& lines);
+// The header's texts, each followed by "|".
+std::string HeaderLine(const UninstallLogFile& log);
+// Header and paths, each line ended by CR LF, in place of the file there (a kill leaves the
+// old one or the new one); false when the file cannot be written.
 bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log);

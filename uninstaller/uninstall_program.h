@@ -15,6 +15,7 @@ constexpr int kUninstallComplete = 0;
 constexpr int kUninstallIncomplete = 1;
 constexpr int kUninstallLogUnreadable = 2;  // or its record
 constexpr int kUninstallDeclined = 3;
+constexpr int kUninstallBusy = 3;  // another installation or removal is running
 
 // `args` are the arguments after the program name, quotes already removed: the switches
 // (/S, /LOG=file; letters in any case) and the log's path.

@@ -73,10 +73,13 @@ class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<TFileStream> Open(const std::string& path, FileMode mode) override {
     // A file is never created or emptied through a symbolic link.
-    const int flags = mode == FileMode::Create ? O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW : O_RDONLY;
+    const bool writes = mode == FileMode::Create || mode == FileMode::Append;
+    const int flags = mode == FileMode::Create   ? O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW
+                      : mode == FileMode::Append ? O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW
+                                                 : O_RDONLY;
     const int fd = ::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
-      if (mode == FileMode::Create) throw EFCreateError("Cannot create file \"" + path + "\"");
+      if (writes) throw EFCreateError("Cannot create file \"" + path + "\"");
       throw EFOpenError("Cannot open file \"" + path + "\"");
     }
     // A folder opens only for reading (writing fails with EISDIR): only then is it looked at.

@@ -2,6 +2,8 @@
 // where the system allows them.
 #include <windows.h>
 
+#include <cctype>
+
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/win32/wide.h"
@@ -85,6 +87,20 @@ class Win32File : public TFileStream {
   HANDLE handle_;
 };
 
+class Win32Mutex : public MachineLock {
+ public:
+  explicit Win32Mutex(HANDLE mutex) : mutex_(mutex) {}
+  ~Win32Mutex() override {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  Win32Mutex(const Win32Mutex&) = delete;
+  Win32Mutex& operator=(const Win32Mutex&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
 class Win32FileSystem : public FileSystem {
  public:
   std::unique_ptr<TFileStream> Open(const std::string& path, FileMode mode) override {
@@ -105,6 +121,14 @@ class Win32FileSystem : public FileSystem {
         if (handle == INVALID_HANDLE_VALUE) {
           throw EFCreateError("Cannot create file \"" + path + "\"");
         }
+        break;
+      case FileMode::Append:
+        handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+          throw EFCreateError("Cannot create file \"" + path + "\"");
+        }
+        SetFilePointer(handle, 0, nullptr, FILE_END);
         break;
     }
     if (handle == INVALID_HANDLE_VALUE) throw EFOpenError("Cannot open file \"" + path + "\"");
@@ -205,6 +229,56 @@ class Win32FileSystem : public FileSystem {
                                             nullptr, nullptr, nullptr, nullptr, 0);
     SetErrorMode(old_mode);
     return done ? Narrow(label) : std::string();
+  }
+
+  std::string CanonicalPath(const std::string& path) override {
+    const std::wstring wide = Wide(path);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return FileSystem::CanonicalPath(path);
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    full.resize(size);
+    // Long names where the 8.3 ones were given; a path that does not exist stays as it is.
+    if (const DWORD long_size = GetLongPathNameW(full.c_str(), nullptr, 0); long_size != 0) {
+      std::wstring long_path(long_size, L'\0');
+      const DWORD length = GetLongPathNameW(full.c_str(), long_path.data(), long_size);
+      if (length != 0 && length < long_size) full = long_path.substr(0, length);
+    }
+    // The letter case on disk, name by name while they exist.
+    std::string text = FileSystem::CanonicalPath(Narrow(full));
+    if (text.size() < 3 || text[1] != ':') return text;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    for (size_t at = 3; at < text.size();) {
+      size_t end = text.find('\\', at);
+      if (end == std::string::npos) end = text.size();
+      WIN32_FIND_DATAW found;
+      const HANDLE search = FindFirstFileW(WidePath(text.substr(0, end)).c_str(), &found);
+      if (search == INVALID_HANDLE_VALUE) break;
+      FindClose(search);
+      const std::string name = Narrow(found.cFileName);
+      text.replace(at, end - at, name);
+      at += name.size() + 1;
+    }
+    return text;
+  }
+
+  std::optional<uint64_t> FreeBytes(const std::string& path) override {
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExW(Wide(RootWithBackslash(path)).c_str(), &available, nullptr, nullptr)) {
+      return std::nullopt;
+    }
+    return available.QuadPart;
+  }
+
+  std::unique_ptr<MachineLock> TakeMachineLock(const std::string& name) override {
+    // Every session's programs see the Global namespace.
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, Wide("Global\\" + name).c_str());
+    if (mutex == nullptr) return FileSystem::TakeMachineLock(name);  // cannot tell: no lock
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      CloseHandle(mutex);
+      return nullptr;
+    }
+    return std::make_unique<Win32Mutex>(mutex);
   }
 
   std::string CurrentDir() override {

@@ -217,7 +217,8 @@ TEST_F(FilePlacementTest, PayloadsOwnUninstallFilesAreRefused) {
             "\"C:\\QV4\\UNINST\\rirovero1_0.kept\\1\", \"C:\\QV4\\UNINST\\rirovero1_0.run\", ");
   EXPECT_EQ(fs().Content(kLog).find("results.dat"), std::string::npos);
   EXPECT_EQ(fs().Content(kRecord), "RIrovERO uninstall record 1\r\ndir|C:\\QV4\\UNINST\r\ndir|" +
-                                       std::string(kGroup) + "\r\n");
+                                       std::string(kGroup) +
+                                       "\r\nsum|0000000000000001|E8B7BE43|C:\\QV4\\a.txt\r\n");
   EXPECT_FALSE(fs().FileExists(In(kKept, "1")));
 }
 

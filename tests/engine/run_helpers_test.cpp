@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "decode/crc32.h"
 #include "engine/install_journal.h"
 #include "engine/placeholders.h"
 #include "engine/tree_removal.h"
@@ -104,28 +105,47 @@ class JournalTest : public TreeTest {
     fs.AddFile("C:\\App\\f.txt", "original", kOld);
     fs.SetAttributes("C:\\App\\f.txt", kAttrReadOnly | kAttrArchive);
     fs.AddFile("C:\\App\\g.txt", "another", kOld);
+    fs.AddFile("C:\\App\\same.txt", "same bytes", kOld);
   }
 
-  // A staged file of the run, read-only as a stored attribute may make it.
-  std::string Staged(const std::string& name) {
+  // A staged file of the run, read-only as a stored attribute may make it, and its sum.
+  std::string Staged(const std::string& name, const std::string& content = "") {
     const std::string path = std::string(kStaging) + "\\" + name;
-    fs.AddFile(path, "new " + name);
+    fs.AddFile(path, content.empty() ? "new " + name : content);
     fs.SetAttributes(path, kAttrReadOnly);
     return path;
   }
+  static FileSum SumOf(const std::string& content) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
+    return {static_cast<int64_t>(content.size()),
+            ~crc32::Update(0xFFFFFFFF, bytes, content.size())};
+  }
+  bool Move(InstallJournal& j, const std::string& name, const std::string& target,
+            const std::string& content = "") {
+    return j.MoveInto(Staged(name, content), target,
+                      SumOf(content.empty() ? "new " + name : content));
+  }
 
-  // The run's changes in order: staging, folders, a new file, a file replaced twice, a file
-  // deleted, a file written in place.
+  // The run's changes in order: staging, folders, a new file, a file replaced twice, one
+  // replaced by the same bytes, a move refused by a file in its place, a file deleted, a file
+  // written in place.
   std::vector<std::function<void(InstallJournal&)>> Steps() {
     using Keep = InstallJournal::Keep;
     return {
         [&](InstallJournal& j) { ASSERT_TRUE(j.MakeStagingDir(kStaging)); },
         [&](InstallJournal& j) { j.ForceDirectories("C:\\App\\new\\deeper"); },
-        [&](InstallJournal& j) { ASSERT_TRUE(j.MoveInto(Staged("n"), "C:\\App\\new\\deeper\\n")); },
+        [&](InstallJournal& j) { ASSERT_TRUE(Move(j, "n", "C:\\App\\new\\deeper\\n")); },
         [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\f.txt", Keep::UntilRemoval)); },
-        [&](InstallJournal& j) { ASSERT_TRUE(j.MoveInto(Staged("f1"), "C:\\App\\f.txt")); },
+        [&](InstallJournal& j) { ASSERT_TRUE(Move(j, "f1", "C:\\App\\f.txt")); },
         [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\f.txt", Keep::UntilRemoval)); },
-        [&](InstallJournal& j) { ASSERT_TRUE(j.MoveInto(Staged("f2"), "C:\\App\\f.txt")); },
+        [&](InstallJournal& j) { j.MoveInto(Staged("f2"), "C:\\App\\f.txt", std::nullopt); },
+        [&](InstallJournal& j) {
+          ASSERT_TRUE(j.KeepAside("C:\\App\\same.txt", Keep::UntilRemoval));
+        },
+        // The original comes back where a file of the same bytes was: only the replay's marks
+        // tell which of the two is there.
+        [&](InstallJournal& j) { ASSERT_TRUE(Move(j, "same", "C:\\App\\same.txt", "same bytes")); },
+        [&](InstallJournal& j) { ASSERT_FALSE(Move(j, "g", "C:\\App\\g.txt")); },
         [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\g.txt", Keep::ForTheRun)); },
         [&](InstallJournal& j) {
           j.FileCreated("C:\\App\\written.txt");
@@ -160,6 +180,42 @@ TEST_F(JournalTest, ARunStoppedAtAnyStepIsPutBackAsBefore) {
         EXPECT_EQ(InstallJournal::PutBackUnfinishedRun(kRun), std::vector<std::string>{});
       }
       EXPECT_EQ(fs.Listing(), before);
+    }
+  }
+}
+
+// A put-back killed after any of its own changes to the disk (a file deleted, an original
+// moved back, a step marked done...) and run again still brings back the machine as it was:
+// a replay never undoes a step twice.
+TEST_F(JournalTest, APutBackKilledAtAnyStepAndRunAgainLosesNothing) {
+  const std::string before = fs.Listing();
+  for (bool rolled_back : {false, true}) {
+    for (int64_t changes = 0;; ++changes) {
+      SCOPED_TRACE((rolled_back ? "rollback killed after " : "put-back killed after ") +
+                   std::to_string(changes) + " changes");
+      bool killed = false;
+      {
+        InstallJournal journal;
+        fs = fakes::FakeFileSystem();
+        fs.AddDrive('C');
+        UserFiles();
+        ASSERT_TRUE(journal.Start(kRun, kKeep));
+        for (const auto& step : Steps()) step(journal);
+        fs.KillAfter(changes);
+        try {
+          if (rolled_back) {
+            journal.RollBack();
+          } else {
+            InstallJournal::PutBackUnfinishedRun(kRun);
+          }
+        } catch (const fakes::FakeFileSystem::Killed&) {
+          killed = true;
+        }
+        fs.KillAfter(-1);
+      }
+      EXPECT_EQ(InstallJournal::PutBackUnfinishedRun(kRun), std::vector<std::string>{});
+      EXPECT_EQ(fs.Listing(), before);
+      if (!killed) break;
     }
   }
 }
@@ -201,6 +257,13 @@ TEST_F(JournalTest, JournalFilesOfKilledRuns) {
       {first + "staging|C:\\App\\UNINST\\x.tmp\r\n", true},
       // A change noted, then forgotten since it did not happen: the file is not the run's.
       {first + "file|C:\\App\\f.txt\r\nforget\r\n", true},
+      // Noted, and the move failed onto the user's file, but the disk took no "forget": the
+      // file there is not what the run placed.
+      {first + "placed|0000000000000003|352441C2|C:\\App\\f.txt\r\n", true},
+      // A step a replay undid before it was killed.
+      {first + "file|C:\\App\\f.txt\r\ndone|1\r\n", true},
+      {first + "file|C:\\App\\f.txt\r\ndone|2\r\n", false},
+      {first + "placed|zz|352441C2|C:\\App\\f.txt\r\n", false},
       {first, true},
   };
   const std::string before = fs.Listing();
@@ -231,16 +294,22 @@ TEST_F(JournalTest, CommitKeepsTheNamedOriginalsAndClearsTheRunsOwn) {
   ASSERT_TRUE(journal.Start(kRun, kKeep));
   for (const auto& step : Steps()) step(journal);
   Staged("left over");
-  const KeptFile original{"C:\\App\\f.txt", "1", kAttrReadOnly | kAttrArchive};
-  EXPECT_EQ(journal.KeptOriginals(), std::vector<KeptFile>{original});
+  const std::vector<KeptFile> originals = {{"C:\\App\\f.txt", "1", kAttrReadOnly | kAttrArchive},
+                                           {"C:\\App\\same.txt", "3", kAttrArchive}};
+  EXPECT_EQ(journal.KeptOriginals(), originals);
+  // f.txt was made again without a known sum.
+  EXPECT_EQ(journal.PlacedSums(),
+            (std::vector<PlacedFile>{{"C:\\App\\new\\deeper\\n", SumOf("new n")},
+                                     {"C:\\App\\same.txt", SumOf("same bytes")}}));
   EXPECT_EQ(journal.CreatedDirs(),
             (std::vector<std::string>{"C:\\App\\new", "C:\\App\\new\\deeper", kKeep}));
-  journal.Commit({"1"});
+  journal.Commit({"1", "3"});
   EXPECT_EQ(fs.Content(std::string(kKeep) + "\\1"), "original");
   EXPECT_EQ(*fs.DosDateTime(std::string(kKeep) + "\\1"), kOld);
   EXPECT_FALSE(fs.FileExists(std::string(kKeep) + "\\2"));
   // Deleted by the run, its place empty: kept, as nothing replaces it.
-  EXPECT_EQ(fs.Content(std::string(kKeep) + "\\3"), "another");
+  EXPECT_EQ(fs.Content(std::string(kKeep) + "\\3"), "same bytes");
+  EXPECT_EQ(fs.Content(std::string(kKeep) + "\\4"), "another");
   EXPECT_FALSE(fs.FileExists(kRun));
   EXPECT_FALSE(fs.DirExists(kStaging));
   EXPECT_EQ(fs.Content("C:\\App\\f.txt"), "new f2");

@@ -1,6 +1,7 @@
 #include "tests/fakes/fake_file_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/exceptions.h"
 #include "platform/text.h"
@@ -15,9 +16,9 @@ using platform::kAttrReadOnly;
 
 class FakeStream : public TFileStream {
  public:
-  FakeStream(std::shared_ptr<std::string> data, bool writable, int64_t& free_space,
+  FakeStream(std::shared_ptr<std::string> data, FakeFileSystem* writes_to, int64_t& free_space,
              uint32_t dos_time)
-      : data_(std::move(data)), writable_(writable), free_space_(free_space), dos_time_(dos_time) {}
+      : data_(std::move(data)), fs_(writes_to), free_space_(free_space), dos_time_(dos_time) {}
 
   int32_t Read(void* out, int32_t count) override {
     const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(data_->size()) - pos_, 0, count);
@@ -27,7 +28,8 @@ class FakeStream : public TFileStream {
   }
 
   int32_t Write(const void* in, int32_t count) override {
-    if (!writable_) return 0;
+    if (fs_ == nullptr) return 0;
+    fs_->Change();
     int64_t n = count;
     if (free_space_ >= 0) {
       n = std::min(n, free_space_);
@@ -50,7 +52,7 @@ class FakeStream : public TFileStream {
 
  private:
   std::shared_ptr<std::string> data_;
-  bool writable_;
+  FakeFileSystem* fs_;  // nullptr: read only
   int64_t& free_space_;
   uint32_t dos_time_;
   int64_t pos_ = 0;
@@ -122,6 +124,52 @@ std::string FakeFileSystem::Listing() const {
   return listing;
 }
 
+namespace {
+
+class FakeLock : public platform::MachineLock {
+ public:
+  FakeLock(std::shared_ptr<std::set<std::string>> held, std::string name)
+      : held_(std::move(held)), name_(std::move(name)) {}
+  ~FakeLock() override { held_->erase(name_); }
+  FakeLock(const FakeLock&) = delete;
+  FakeLock& operator=(const FakeLock&) = delete;
+
+ private:
+  std::shared_ptr<std::set<std::string>> held_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::string FakeFileSystem::CanonicalPath(const std::string& path) {
+  std::string text = platform::FileSystem::CanonicalPath(path);
+  // The stored spelling of the longest part that exists.
+  size_t end = text.size();
+  while (end > 2) {
+    if (const Node* node = Find(text.substr(0, end)); node != nullptr) {
+      return node->path.substr(0, end) + text.substr(end);
+    }
+    end = text.find_last_of('\\', end - 1);
+    if (end == std::string::npos) break;
+  }
+  return text;
+}
+
+std::optional<uint64_t> FakeFileSystem::FreeBytes(const std::string& /*path*/) {
+  if (free_space_ < 0) return std::nullopt;
+  return static_cast<uint64_t>(free_space_);
+}
+
+std::unique_ptr<platform::MachineLock> FakeFileSystem::TakeMachineLock(const std::string& name) {
+  if (!machine_locks->insert(name).second) return nullptr;
+  return std::make_unique<FakeLock>(machine_locks, name);
+}
+
+void FakeFileSystem::Change() {
+  if (changes_left_ == 0) throw Killed();
+  if (changes_left_ > 0) --changes_left_;
+}
+
 std::string FakeFileSystem::StoredPath(const std::string& path) const {
   const Node* node = Find(path);
   return node != nullptr ? node->path : std::string();
@@ -131,23 +179,27 @@ std::unique_ptr<TFileStream> FakeFileSystem::Open(const std::string& path,
                                                   platform::FileMode mode) {
   const std::string key = Key(path);
   Node* node = Find(path);
-  if (mode != platform::FileMode::Create) {
+  const bool writes = mode == platform::FileMode::Create || mode == platform::FileMode::Append;
+  if (!writes) {
     if (node == nullptr || node->dir || locked_.count(key) != 0) {
       throw EFOpenError("Cannot open file \"" + path + "\"");
     }
-    return std::make_unique<FakeStream>(node->data, false, free_space_, node->dos_time);
+    return std::make_unique<FakeStream>(node->data, nullptr, free_space_, node->dos_time);
   }
   const bool refused = locked_.count(key) != 0 || unwritable_.count(key) != 0 ||
                        !CanChangeIn(key) ||
                        (node != nullptr && (node->dir || (node->attributes & kAttrReadOnly)));
   if (refused) throw EFCreateError("Cannot create file \"" + path + "\"");
+  Change();
   if (node == nullptr) {
     node = &nodes_[key];
     *node = {path, false, kAttrArchive, now_, std::make_shared<std::string>()};
   }
-  node->data->clear();
+  if (mode == platform::FileMode::Create) node->data->clear();
   node->dos_time = now_;
-  return std::make_unique<FakeStream>(node->data, true, free_space_, node->dos_time);
+  auto stream = std::make_unique<FakeStream>(node->data, this, free_space_, node->dos_time);
+  stream->Seek(0, 2);
+  return stream;
 }
 
 bool FakeFileSystem::FileExists(const std::string& path) {
@@ -161,6 +213,7 @@ bool FakeFileSystem::DirExists(const std::string& path) {
 }
 
 bool FakeFileSystem::MakeDir(const std::string& path) {
+  Change();
   const std::string key = Key(path);
   if (nodes_.count(key) != 0 || !CanChangeIn(key)) return false;
   nodes_[key] = {path.substr(0, key.size()), true, kAttrDirectory, now_, nullptr};
@@ -168,6 +221,7 @@ bool FakeFileSystem::MakeDir(const std::string& path) {
 }
 
 bool FakeFileSystem::RemoveDir(const std::string& path) {
+  Change();
   const std::string key = Key(path);
   const Node* node = Find(path);
   if (node == nullptr || !node->dir || !CanChangeIn(key) || !List(path).empty()) return false;
@@ -176,10 +230,11 @@ bool FakeFileSystem::RemoveDir(const std::string& path) {
 }
 
 bool FakeFileSystem::Erase(const std::string& path) {
+  Change();
   const std::string key = Key(path);
   const Node* node = Find(path);
   if (node == nullptr || node->dir || (node->attributes & kAttrReadOnly) != 0 ||
-      locked_.count(key) != 0 || !CanChangeIn(key)) {
+      locked_.count(key) != 0 || undeletable_.count(key) != 0 || !CanChangeIn(key)) {
     return false;
   }
   nodes_.erase(key);
@@ -187,10 +242,11 @@ bool FakeFileSystem::Erase(const std::string& path) {
 }
 
 bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
+  Change();
   const std::string from_key = Key(from);
   const std::string to_key = Key(to);
   if (Find(from) == nullptr || Find(to) != nullptr || locked_.count(from_key) != 0 ||
-      !CanChangeIn(from_key) || !CanChangeIn(to_key)) {
+      undeletable_.count(from_key) != 0 || !CanChangeIn(from_key) || !CanChangeIn(to_key)) {
     return false;
   }
   // A directory takes its whole tree along.
@@ -211,9 +267,15 @@ bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 bool FakeFileSystem::Replace(const std::string& from, const std::string& to) {
+  Change();
+  // One step, as on Windows: a kill leaves the old file or the new one.
+  const int64_t changes_left = std::exchange(changes_left_, -1);
   const Node* target = Find(to);
-  if (target != nullptr && (target->dir || Find(from) == nullptr || !Erase(to))) return false;
-  return Rename(from, to);
+  const bool replaced =
+      (target == nullptr || (!target->dir && Find(from) != nullptr && Erase(to))) &&
+      Rename(from, to);
+  changes_left_ = changes_left;
+  return replaced;
 }
 
 bool FakeFileSystem::Copy(const std::string& from, const std::string& to, bool fail_if_exists) {
@@ -241,6 +303,7 @@ std::optional<uint32_t> FakeFileSystem::Attributes(const std::string& path) {
 }
 
 bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  Change();
   Node* node = Find(path);
   if (node == nullptr) return false;
   node->attributes = (attributes & ~kAttrDirectory) | (node->dir ? kAttrDirectory : 0);
@@ -248,6 +311,7 @@ bool FakeFileSystem::SetAttributes(const std::string& path, uint32_t attributes)
 }
 
 bool FakeFileSystem::SetDosDateTime(const std::string& path, uint32_t dos_date_time) {
+  Change();
   Node* node = Find(path);
   if (node == nullptr || (node->attributes & kAttrReadOnly) != 0 || locked_.count(Key(path))) {
     return false;

@@ -35,6 +35,20 @@ class FakeFileSystem : public platform::FileSystem {
   // Another process holds the file open without sharing.
   void Lock(const std::string& path) { locked_.insert(Key(path)); }
   void Unlock(const std::string& path) { locked_.erase(Key(path)); }
+  // The file can be read and written but neither deleted nor renamed, nor replaced (a
+  // permission that denies deletion).
+  void SetUndeletable(const std::string& path, bool undeletable = true) {
+    if (undeletable) {
+      undeletable_.insert(Key(path));
+    } else {
+      undeletable_.erase(Key(path));
+    }
+  }
+  // The program is killed after `changes` more changes to the disk (a write to an open file,
+  // a file opened for writing, a rename, a deletion, new attributes...): every later call
+  // that would change something throws Killed. Negative: never.
+  void KillAfter(int64_t changes) { changes_left_ = changes; }
+  struct Killed {};
 
   // Inspection.
   std::string Content(const std::string& path) const;
@@ -62,9 +76,18 @@ class FakeFileSystem : public platform::FileSystem {
   unsigned DriveType(const std::string& root) override;
   std::string VolumeLabel(const std::string& root) override;
   std::string CurrentDir() override { return "C:\\"; }
+  // The text made full, with the stored spelling of the part that exists.
+  std::string CanonicalPath(const std::string& path) override;
+  // What SetFreeSpace allows; nullopt without a limit.
+  std::optional<uint64_t> FreeBytes(const std::string& path) override;
+  // Held in `machine_locks`, which a test may fill to play another program.
+  std::unique_ptr<platform::MachineLock> TakeMachineLock(const std::string& name) override;
+  std::shared_ptr<std::set<std::string>> machine_locks = std::make_shared<std::set<std::string>>();
 
   // Bytes that may still be written; negative for no limit.
   int64_t& FreeSpace() { return free_space_; }
+  // Counts one change to the disk, or throws Killed when the program is killed.
+  void Change();
 
  private:
   struct Node {
@@ -88,8 +111,9 @@ class FakeFileSystem : public platform::FileSystem {
 
   std::map<std::string, Node> nodes_;
   std::map<char, Drive> drives_;
-  std::set<std::string> read_only_dirs_, unwritable_, locked_;
+  std::set<std::string> read_only_dirs_, unwritable_, locked_, undeletable_;
   int64_t free_space_ = -1;
+  int64_t changes_left_ = -1;
   uint32_t now_ = 0x5A210000;  // 1 January 2025
 };
 

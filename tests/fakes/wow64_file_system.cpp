@@ -92,4 +92,11 @@ std::string Wow64FileSystem::CurrentDir() {
   return disk_.CurrentDir();
 }
 
+std::optional<uint64_t> Wow64FileSystem::FreeBytes(const std::string& path) {
+  return disk_.FreeBytes(Redirect(path));
+}
+std::unique_ptr<platform::MachineLock> Wow64FileSystem::TakeMachineLock(const std::string& name) {
+  return disk_.TakeMachineLock(name);
+}
+
 }  // namespace fakes

@@ -36,6 +36,8 @@ class Wow64FileSystem : public platform::FileSystem {
   unsigned DriveType(const std::string& root) override;
   std::string VolumeLabel(const std::string& root) override;
   std::string CurrentDir() override;
+  std::optional<uint64_t> FreeBytes(const std::string& path) override;
+  std::unique_ptr<platform::MachineLock> TakeMachineLock(const std::string& name) override;
 
  private:
   platform::FileSystem& disk_;

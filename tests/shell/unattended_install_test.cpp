@@ -128,6 +128,26 @@ TEST_F(UnattendedInstallTest, FilesAKilledRunLeftThatCannotGoBackGiveStatus4) {
   EXPECT_FALSE(win.files.FileExists(left));
 }
 
+// Another installer or uninstaller is at work: its journal is live, not a killed run's. This
+// one says so and changes nothing.
+TEST_F(UnattendedInstallTest, ASecondRunAtTheSameTimeEndsWithStatus3AndChangesNothing) {
+  AddBaseProduct(kTarget);
+  {
+    win.files.AddDir(std::string(kTarget) + "\\UNINST");
+    InstallJournal journal;
+    ASSERT_TRUE(journal.Start(std::string(kTarget) + "\\UNINST\\rirovero1_0.run",
+                              std::string(kTarget) + "\\UNINST\\rirovero1_0.kept"));
+    journal.FileCreated(std::string(kTarget) + "\\being placed.txt");
+  }
+  win.files.AddFile(std::string(kTarget) + "\\being placed.txt", "the other run's");
+  const auto other = win.files.TakeMachineLock(kInstallOrRemovalLock);
+  const std::string before = win.files.Listing();
+  EXPECT_EQ(Install(" /S /LOG=C:\\inst.log /D=C:\\Program Files\\QV4"), 3);
+  EXPECT_NE(Log().find("Another installation or removal is running"), std::string::npos) << Log();
+  win.files.Erase("C:\\inst.log");
+  EXPECT_EQ(win.files.Listing(), before);
+}
+
 TEST_F(UnattendedInstallTest, WithWindowsAWrongSwitchOrTheHelpIsABoxAndNothingIsInstalled) {
   AddBaseProduct(kTarget);
   EXPECT_EQ(Install(" /X"), 3);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decode/crc32.h"
 #include "tests/fakes/fake_file_system.h"
 
 namespace {
@@ -206,12 +207,149 @@ TEST_F(Removal, APathListedTwiceKeepsItsRestoredOriginal) {
   EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "base readme");
 }
 
+// Without its kept copy the original cannot come back: the file in its place stays (it may be
+// the original itself), and the loss is reported once.
 TEST_F(Removal, AKeptOriginalThatIsGoneIsReported) {
   fs_.Erase(In(kKept, "2"));
   const RemovalResult r = Remove();
   EXPECT_EQ(r.not_restored, std::vector<std::string>{In(kInstall, "LIB\\QV4_.txt")});
-  EXPECT_FALSE(fs_.FileExists(In(kInstall, "LIB\\QV4_.txt")));
-  EXPECT_FALSE(fs_.FileExists(kRecord));  // nothing a later run could do
+  EXPECT_EQ(fs_.Content(In(kInstall, "LIB\\QV4_.txt")), "add-on lib");
+  EXPECT_TRUE(r.nothing_left);  // nothing a later run could do
+  EXPECT_FALSE(fs_.FileExists(kRecord));
+}
+
+// The same installation as it is on disk, with the sums of what it placed and an original
+// that has the very bytes of the add-on's file, removed as rmvlogex does.
+class JournaledRemoval : public Removal {
+ protected:
+  void SetUp() override {
+    fs_ = fakes::FakeFileSystem();
+    Removal::SetUp();
+    record_.sums.clear();
+    fs_.AddFile(In(kInstall, "same.txt"), "same bytes");
+    fs_.AddFile(In(kKept, "3"), "same bytes", kOld);
+    log_.paths.push_back(In(kInstall, "same.txt"));
+    record_.kept.push_back({In(kInstall, "same.txt"), "3", kAttrArchive});
+    for (const std::string& path : log_.paths) {
+      const std::string content = fs_.Content(path);
+      const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
+      record_.sums.push_back({path,
+                              {static_cast<int64_t>(content.size()),
+                               ~crc32::Update(0xFFFFFFFF, bytes, content.size())}});
+    }
+    WriteUninstallLog(kLog, log_);
+    WriteUninstallRecord(kRecord, record_);
+  }
+
+  RemovalResult RemoveFromDisk() {
+    const auto log = ReadLogOrJournal(kLog);
+    const auto record = ReadUninstallRecord(kRecord);
+    if (!log || !record) {
+      ADD_FAILURE() << "unreadable";
+      return {};
+    }
+    return RemoveInstallation(*log, *record, kLog, {kStartMenu, kPrograms, kDesktop});
+  }
+};
+
+// Killed after any of its changes to the disk (a file deleted, an original back, a step marked
+// done, the log rewritten...) and run again, the removal ends as one that was never
+// interrupted: the base product as before, nothing of the add-on, no log. Killed between
+// deleting its journal, its last word, and the folder that held it, it leaves that folder
+// empty, and nothing to run again.
+TEST_F(JournaledRemoval, KilledAtAnyStepAndRunAgainEndsAsAnUninterruptedOne) {
+  const std::string machine = fs_.Listing();
+  ASSERT_TRUE(RemoveFromDisk().Complete());
+  const std::string removed = fs_.Listing();
+  fs_.AddDir(In(kInstall, "UNINST"));
+  const std::string removed_but_its_folder = fs_.Listing();
+  EXPECT_EQ(fs_.Content(In(kInstall, "same.txt")), "same bytes");
+  EXPECT_EQ(*fs_.DosDateTime(In(kInstall, "same.txt")), kOld);
+  for (int64_t changes = 0;; ++changes) {
+    SCOPED_TRACE("killed after " + std::to_string(changes) + " changes");
+    SetUp();
+    ASSERT_EQ(fs_.Listing(), machine);
+    fs_.KillAfter(changes);
+    bool killed = false;
+    try {
+      RemoveFromDisk();
+    } catch (const fakes::FakeFileSystem::Killed&) {
+      killed = true;
+    }
+    fs_.KillAfter(-1);
+    if (!killed) {
+      EXPECT_EQ(fs_.Listing(), removed);
+      break;
+    }
+    if (!ReadLogOrJournal(kLog)) {
+      const std::string listing = fs_.Listing();
+      EXPECT_TRUE(listing == removed || listing == removed_but_its_folder) << listing;
+      continue;
+    }
+    const RemovalResult r = RemoveFromDisk();
+    EXPECT_TRUE(r.Complete());
+    EXPECT_EQ(fs_.Listing(), removed);
+  }
+}
+
+// Another program updated a file the add-on had replaced, and the user edited one of the
+// add-on's own: both stay as they are, named in the report; the original waits beside the
+// log, which keeps their lines, so the installation is not taken for removed.
+TEST_F(JournaledRemoval, FilesChangedSinceTheInstallationStay) {
+  fs_.AddFile(In(kInstall, "readme_en.txt"), "the base product's update");
+  fs_.AddFile(In(kInstall, "RIROVERO\\a.txt"), "the user's notes");
+  const RemovalResult r = RemoveFromDisk();
+  EXPECT_EQ(r.changed, (std::vector<std::string>{In(kInstall, "RIROVERO\\a.txt"),
+                                                 In(kInstall, "readme_en.txt")}));
+  EXPECT_TRUE(r.not_restored.empty());
+  EXPECT_FALSE(r.Complete());
+  EXPECT_FALSE(r.nothing_left);
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "the base product's update");
+  EXPECT_EQ(fs_.Content(In(kInstall, "RIROVERO\\a.txt")), "the user's notes");
+  EXPECT_EQ(fs_.Content(In(kKept, "1")), "base readme");
+  EXPECT_EQ(fs_.Content(In(kInstall, "LIB\\QV4_.txt")), "base lib");
+  EXPECT_EQ(
+      ReadUninstallLog(kLog)->paths,
+      (std::vector<std::string>{In(kInstall, "RIROVERO\\a.txt"), In(kInstall, "readme_en.txt")}));
+  const auto rest = ReadUninstallRecord(kRecord);
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(rest->kept, std::vector<KeptFile>{record_.kept[0]});
+  EXPECT_EQ(rest->sums.size(), 2u);
+  EXPECT_FALSE(fs_.FileExists(In(kInstall, "UNINST\\rirovero1_0.run")));
+}
+
+// The log and record of a removal that is done, brought back from a backup and run again:
+// every original is in its place, and nothing is deleted. An original with the very bytes of
+// the add-on's file cannot be told from it: it stays too, named as not put back.
+TEST_F(JournaledRemoval, AStaleLogDeletesNothing) {
+  const std::string log = fs_.Content(kLog);
+  const std::string record = fs_.Content(kRecord);
+  ASSERT_TRUE(RemoveFromDisk().Complete());
+  const std::string removed = fs_.Listing();
+  fs_.AddFile(kLog, log);
+  fs_.AddFile(kRecord, record);
+  const RemovalResult r = RemoveFromDisk();
+  EXPECT_EQ(r.not_restored, std::vector<std::string>{In(kInstall, "same.txt")});
+  EXPECT_TRUE(r.not_deleted.empty() && r.changed.empty() && r.refused.empty());
+  EXPECT_TRUE(r.nothing_left);
+  EXPECT_EQ(fs_.Listing(), removed);
+}
+
+// What stops the log or the record from going is named, and the removal is not complete.
+TEST_F(JournaledRemoval, ALogThatCannotGoIsReported) {
+  fs_.SetAttributes(kLog, kAttrReadOnly);
+  EXPECT_TRUE(RemoveFromDisk().Complete());  // a read-only log goes all the same
+  SetUp();
+  fs_.SetUndeletable(kLog);
+  const RemovalResult r = RemoveFromDisk();
+  EXPECT_EQ(r.not_deleted, std::vector<std::string>{kLog});
+  EXPECT_FALSE(r.nothing_left);
+  EXPECT_FALSE(r.Complete());
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "base readme");
+  // The journal stays with the log: the next run finishes.
+  fs_.SetUndeletable(kLog, false);
+  EXPECT_TRUE(RemoveFromDisk().Complete());
+  EXPECT_FALSE(fs_.DirExists(In(kInstall, "UNINST")));
 }
 
 }  // namespace

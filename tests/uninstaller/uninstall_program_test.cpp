@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/install_journal.h"
 #include "engine/program_list_entry.h"
 #include "language/language_choice.h"
 #include "platform/text.h"
@@ -100,6 +101,36 @@ TEST_F(UninstallProgram, SilentRemovalWithALogTakesTheProgramOffTheListWhenDone)
   const std::string second = win_.files.Content("C:\\removal.log");
   EXPECT_NE(second.find(" Удален.\r\n"), std::string::npos) << second;
   EXPECT_NE(second.find("exit status 0"), std::string::npos) << second;
+}
+
+// The log's path as a script or a user may spell it: every spelling is the same log, and
+// removes the installation.
+TEST_F(UninstallProgram, TheLogInAnySpellingIsTheSameLog) {
+  const char* spellings[] = {
+      "C:\\QV4\\\\UNINST\\rirovero1_0.log",
+      "C:/QV4/UNINST/rirovero1_0.log",
+      "QV4\\UNINST\\rirovero1_0.log",  // from the current directory, the root of C:
+      "C:\\QV4\\UNINST\\..\\UNINST\\.\\rirovero1_0.log",
+      "c:\\qv4\\uninst\\RIROVERO1_0.LOG",
+  };
+  for (const char* spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    win_.files = fakes::FakeFileSystem();
+    SetUp();
+    EXPECT_EQ(RunUninstaller({"/S", spelling}), kUninstallComplete);
+    EXPECT_FALSE(win_.files.FileExists("C:\\QV4\\RIROVERO\\a.txt"));
+    EXPECT_FALSE(win_.files.DirExists("C:\\QV4\\UNINST"));
+  }
+}
+
+// Another installer or uninstaller is at work: this one says so and touches nothing.
+TEST_F(UninstallProgram, ASecondRunAtTheSameTimeChangesNothing) {
+  const auto other = win_.files.TakeMachineLock(kInstallOrRemovalLock);
+  const std::string before = win_.files.Listing();
+  EXPECT_EQ(RunUninstaller({kLog}), kUninstallBusy);
+  ASSERT_EQ(win_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(win_.dialogs.messages[0].kind, ui::DialogKind::Error);
+  EXPECT_EQ(win_.files.Listing(), before);
 }
 
 TEST_F(UninstallProgram, IncompleteReportNamesTheFilesLeft) {
