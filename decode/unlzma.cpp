@@ -1,9 +1,8 @@
-// Method 14, LZMA (PKWARE APPNOTE 5.8; the LZMA format as its SDK's specification describes
-// it): a 4-byte header (the compressor's version, then the size of the properties, 5), the
-// properties (lc, lp and pb in one byte as (pb * 5 + lp) * 9 + lc, the dictionary size in
-// four bytes) and the range-coded stream. The entry ends at its uncompressed size or at an
-// end marker, whichever comes first: flag bit 1 only says whether the stream has a marker
-// after its last byte, which then needs no reading.
+// Method 14, LZMA (APPNOTE 5.8, and the LZMA stream format as its authors publish it): a 4-byte
+// header (the compressor's version, then the size of the properties, 5), the properties (lc, lp and
+// pb in one byte as (pb * 5 + lp) * 9 + lc, the dictionary size in four bytes) and the range-coded
+// stream. The entry ends at its uncompressed size or at an end marker, whichever comes first: flag
+// bit 1 only says whether the stream has a marker after its last byte, which then needs no reading.
 //
 // The window is the dictionary, cut to the entry's size (no distance can reach further back
 // than the start): the decoder writes into it and hands each stretch on through
