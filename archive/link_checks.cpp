@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_name.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -18,11 +19,13 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
-// The part of `path` below `dest_dir`, or nullopt when it is not below.
+// The part of `path` below `dest_dir`, or nullopt when it is not below. Names compare as
+// the archive spells them: exactly.
 std::optional<std::string> Below(const std::string& dest_dir, const std::string& path) {
-  const std::string root = dest_dir.empty() ? "" : dest_dir + "\\";
-  if (path.compare(0, root.size(), root) != 0) return std::nullopt;
-  return path.substr(root.size());
+  if (dest_dir.empty()) return path;
+  const auto rest = platform::PathInside(path, dest_dir, platform::LetterCase::Exact);
+  if (!rest || rest->empty()) return std::nullopt;
+  return std::string(rest->substr(1));
 }
 
 bool IsLink(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "engine/install_run.h"
 #include "engine/install_view.h"
 #include "engine/uninstall_record.h"
+#include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/path_safety.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr std::string_view kSystemPrefix = "SYSTEM\\";
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 void AddQuoted(std::string& list, const std::string& path) {
   list += "\"" + path + "\", ";
@@ -37,7 +33,7 @@ void InstallRun::OnEntryExtracted(int file_index) {
 
 void InstallRun::OnEntryDropped(int file_index) {
   const std::string entry = unzipper_.FullName(file_index);
-  if (IsExcludedDir(DirectoryOf(entry))) return;
+  if (IsExcludedDir(platform::ExtractFileDir(entry))) return;
   AddQuoted(problems_.files_not_created, TargetOf(entry));
   view_.Record(InstallEvent::FileRefused, TargetOf(entry));
 }
@@ -76,7 +72,7 @@ std::string InstallRun::TargetOf(const std::string& entry) const {
 }
 
 void InstallRun::PlaceFile(const std::string& entry, std::optional<FileSum> sum) {
-  if (IsExcludedDir(DirectoryOf(entry))) return;
+  if (IsExcludedDir(platform::ExtractFileDir(entry))) return;
   if (!platform::IsSafeRelativePath(entry)) {
     AddQuoted(problems_.files_not_created, entry);
     view_.Record(InstallEvent::FileRefused, entry);
@@ -103,7 +99,7 @@ void InstallRun::PlaceFile(const std::string& entry, std::optional<FileSum> sum)
   }
   // The journal notes every directory made, so that the abort path removes it again. A
   // folder is made or found once for all its files.
-  const std::string dir = DirectoryOf(target);
+  const std::string dir = platform::ExtractFileDir(target);
   if (!target_dirs_.Contains(dir)) {
     journal_.ForceDirectories(dir);
     if (fs.DirExists(dir)) target_dirs_.Add(dir);

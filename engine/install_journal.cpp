@@ -8,6 +8,7 @@
 #include "decode/crc32.h"
 #include "engine/tree_removal.h"
 #include "platform/exceptions.h"
+#include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/text_set.h"
@@ -37,10 +38,6 @@ constexpr std::string_view kForget = "forget";
 constexpr std::string_view kDone = "done|";
 constexpr std::string_view kLogHeader = "log|";
 
-std::string_view NameOf(std::string_view path) {
-  return path.substr(path.find_last_of('\\') + 1);
-}
-
 template <typename Number>
 bool ParseHex(std::string_view text, Number& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
@@ -62,7 +59,7 @@ std::string InstallJournal::StoredSpelling(const std::string& path) {
       names->second.emplace(platform::TextLocaleKey(entry.name), entry.name);
     }
   }
-  const auto name = names->second.find(platform::TextLocaleKey(NameOf(path)));
+  const auto name = names->second.find(platform::TextLocaleKey(platform::ExtractFileName(path)));
   return name == names->second.end() ? path : dir + "\\" + name->second;
 }
 
@@ -277,7 +274,7 @@ std::vector<KeptFile> InstallJournal::KeptOriginals() const {
     if (change.kind != Kind::KeptFile && change.kind != Kind::CreatedFile) continue;
     if (!seen.Add(change.path)) continue;
     if (change.kind == Kind::KeptFile && change.keep == Keep::UntilRemoval) {
-      kept.push_back({change.path, std::string(NameOf(change.kept_path)), change.attributes});
+      kept.push_back({change.path, platform::ExtractFileName(change.kept_path), change.attributes});
     }
   }
   return kept;
@@ -317,7 +314,8 @@ void InstallJournal::Commit(const std::vector<std::string>& kept_names) {
     if (change.kind == Kind::StagingDir) DeleteTree(change.path);
     if (change.kind != Kind::KeptFile) continue;
     // A kept file whose place stayed empty is no earlier copy of something: it stays.
-    if (fs.Attributes(change.path) && !named.Contains(NameOf(change.kept_path))) {
+    if (fs.Attributes(change.path) &&
+        !named.Contains(platform::ExtractFileName(change.kept_path))) {
       fs.Erase(change.kept_path);
     }
   }

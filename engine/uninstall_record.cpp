@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -107,12 +108,10 @@ std::string KeptDirOf(std::string_view log_path) {
 
 bool IsBesideTheLog(std::string_view log_path, std::string_view path) {
   const size_t name = log_path.find_last_of('\\') + 1;
-  if (path.size() <= name || path[name - 1] != '\\' ||
-      platform::CompareTextLocale(path.substr(0, name), log_path.substr(0, name)) != 0) {
-    return false;
-  }
+  const auto rest = platform::PathInside(path, log_path.substr(0, name));
+  if (name == 0 || !rest || rest->size() <= 1) return false;
+  const std::string_view first = rest->substr(1, rest->find_first_of("\\/", 1) - 1);
   const std::string_view stem = Stem(log_path).substr(name);
-  const std::string_view first = path.substr(name, path.find('\\', name) - name);
   return platform::CompareTextLocale(first, stem) == 0 ||
          (first.size() > stem.size() && first[stem.size()] == '.' &&
           platform::CompareTextLocale(first.substr(0, stem.size()), stem) == 0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -94,11 +95,7 @@ bool IsSafeFullPath(std::string_view path, const std::vector<std::string>& roots
   if (!IsPlainFullPath(path)) return false;
   return std::any_of(roots.begin(), roots.end(), [path](const std::string& given) {
     const std::string_view root = DriveAbsolute(given);
-    if (root.empty() || path.size() < root.size() ||
-        CompareTextLocale(path.substr(0, root.size()), root) != 0) {
-      return false;
-    }
-    return path.size() == root.size() || path[root.size()] == '\\';
+    return !root.empty() && PathInside(path, root).has_value();
   });
 }
 

@@ -7,39 +7,16 @@
 
 #include "engine/install_journal.h"
 #include "engine/tree_removal.h"
+#include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/path_safety.h"
 #include "platform/text.h"
 
 namespace {
 
-std::string ParentOf(const std::string& path) {
-  const auto cut = path.find_last_of('\\');
-  return cut == std::string::npos ? "" : path.substr(0, cut);
-}
-
-std::string_view NameOf(std::string_view path) {
-  return path.substr(path.find_last_of('\\') + 1);
-}
-
 // The identity of a path for look-ups among many: letters compared as the system does.
 std::string Key(std::string_view path) {
   return platform::TextLocaleKey(path);
-}
-
-bool SamePath(std::string_view a, std::string_view b) {
-  return platform::CompareTextLocale(a, b) == 0;
-}
-
-// True when `path` lies strictly inside `dir`.
-bool Inside(std::string_view path, std::string_view dir) {
-  return !dir.empty() && path.size() > dir.size() + 1 && path[dir.size()] == '\\' &&
-         SamePath(path.substr(0, dir.size()), dir);
-}
-
-// `path` is `dir` or lies inside it.
-bool Holds(std::string_view dir, std::string_view path) {
-  return SamePath(dir, path) || Inside(path, dir);
 }
 
 bool IsShortcut(std::string_view path) {
@@ -51,27 +28,30 @@ class Scope {
  public:
   Scope(const std::string& log_path, const std::vector<std::string>& shortcut_folders)
       : log_path_(log_path), shortcut_folders_(shortcut_folders) {
-    const std::string uninst = ParentOf(log_path);
+    const std::string uninst = platform::ExtractFileDir(log_path);
     if (platform::IsPlainFullPath(log_path) &&
-        platform::CompareTextAscii(NameOf(uninst), "UNINST") == 0) {
-      install_dir_ = ParentOf(uninst);
+        platform::CompareTextAscii(platform::ExtractFileName(uninst), "UNINST") == 0) {
+      install_dir_ = platform::ExtractFileDir(uninst);
     }
   }
 
   bool MayRemoveFile(const std::string& path) const {
     if (!platform::IsPlainFullPath(path) || IsBesideTheLog(log_path_, path)) return false;
-    return Inside(path, install_dir_) ||
-           (IsShortcut(path) && std::any_of(shortcut_folders_.begin(), shortcut_folders_.end(),
-                                            [&](const std::string& f) { return Inside(path, f); }));
+    return platform::IsBelow(path, install_dir_) ||
+           (IsShortcut(path) &&
+            std::any_of(shortcut_folders_.begin(), shortcut_folders_.end(),
+                        [&](const std::string& f) { return platform::IsBelow(path, f); }));
   }
 
   // Strictly inside the install directory or a shortcut folder, and holding neither.
   bool MayRemoveDir(const std::string& dir) const {
-    if (!platform::IsPlainFullPath(dir) || Holds(dir, install_dir_)) return false;
-    const auto holds = [&](const std::string& f) { return Holds(dir, f); };
-    const auto inside = [&](const std::string& f) { return Inside(dir, f); };
+    const auto holds = [&](const std::string& f) {
+      return platform::PathInside(f, dir).has_value();
+    };
+    const auto inside = [&](const std::string& f) { return platform::IsBelow(dir, f); };
+    if (!platform::IsPlainFullPath(dir) || holds(install_dir_)) return false;
     return std::none_of(shortcut_folders_.begin(), shortcut_folders_.end(), holds) &&
-           (Inside(dir, install_dir_) ||
+           (inside(install_dir_) ||
             std::any_of(shortcut_folders_.begin(), shortcut_folders_.end(), inside));
   }
 

@@ -70,6 +70,9 @@ TEST(UninstallRecordTest, LiesBesideTheLogNamedLikeIt) {
       {"C:\\QV4\\UNINST\\RIrovEROUninstall.lnk", false},
       {"C:\\QV4\\UNINST", false},
       {"C:\\QV4\\rirovero1_0.rec", false},
+      {"C:\\QV4\\UNINSTX\\rirovero1_0.rec", false},
+      {"C:\\QV4\\UNINST_rirovero1_0.rec", false},
+      {"C:\\QV4\\UNINST backup\\rirovero1_0.kept\\1", false},
   };
   for (const auto& [path, beside] : paths) {
     EXPECT_EQ(IsBesideTheLog("C:\\QV4\\UNINST\\rirovero1_0.log", path), beside) << path;

@@ -11,7 +11,7 @@ namespace fakes {
 namespace {
 
 // Folders of the system directory that both sides share.
-bool Shared(const std::string& part) {
+bool Shared(std::string_view part) {
   static constexpr std::string_view kShared[] = {"\\catroot", "\\catroot2", "\\drivers\\etc",
                                                  "\\LogFiles", "\\spool"};
   return std::any_of(std::begin(kShared), std::end(kShared), [&](std::string_view folder) {
@@ -29,9 +29,11 @@ Wow64FileSystem::Wow64FileSystem(platform::FileSystem& disk, std::string system_
       native_alias_(std::move(native_alias)) {}
 
 std::string Wow64FileSystem::Redirect(const std::string& path) const {
-  if (const auto part = platform::PathInside(path, native_alias_)) return system_dir_ + *part;
+  if (const auto part = platform::PathInside(path, native_alias_)) {
+    return system_dir_ + std::string(*part);
+  }
   if (const auto part = platform::PathInside(path, system_dir_); part && !Shared(*part)) {
-    return wow64_dir_ + *part;
+    return wow64_dir_ + std::string(*part);
   }
   return path;
 }

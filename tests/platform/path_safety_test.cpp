@@ -87,6 +87,8 @@ const std::vector<PathCase>& Cases() {
       // Outside every root, or in none that counts.
       {Full, "C:\\Windows\\system.ini", false},
       {Full, "C:\\QV4X\\a.txt", false},
+      {Full, "C:\\QV4 backup\\qv4.exe", false},
+      {Full, "D:\\Menu\\ProgramsOld\\x.lnk", false},
       {Full, "D:\\Menu\\x", false},
       {Full, "F:\\QV4\\a.txt", false},
       {Full, "E:", false},

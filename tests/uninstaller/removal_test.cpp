@@ -105,14 +105,19 @@ TEST_F(Removal, LinesOutsideWhatTheInstallationMayTouchAreRefused) {
       In(kInstall, "Work\\\\sample2.txt"),
       "qv4.exe",
       "\\\\server\\share\\x.lnk",
-      In(kPrograms, "notes.txt"),  // a shortcut folder holds only shortcuts of ours
+      In(kPrograms, "notes.txt"),        // a shortcut folder holds only shortcuts of ours
+      "C:\\Program Files\\QV4X\\a.txt",  // siblings that share a prefix
+      "C:\\Program Files\\QV4 backup\\qv4.exe",
+      "C:\\DesktopOld\\x.lnk",
       kInstall,
       kRecord,
       In(kKept, "1"),
       kLog,
   };
   const std::vector<std::string> kept = {
-      forged[0], forged[1], forged[2], forged[11], In(kInstall, "qv4.exe"), In(kKept, "1")};
+      forged[0],     forged[1],  forged[2],  forged[11],
+      forged[12],    forged[13], forged[14], In(kInstall, "qv4.exe"),
+      In(kKept, "1")};
   for (const std::string& path : kept) fs_.AddFile(path, "x");
   log_.paths = forged;
   const RemovalResult r = Remove();
@@ -124,7 +129,9 @@ TEST_F(Removal, LinesOutsideWhatTheInstallationMayTouchAreRefused) {
 }
 
 TEST_F(Removal, ForgedRecordLinesAreRefused) {
-  fs_.AddDir("C:\\Data");
+  for (const char* dir : {"C:\\Data", "C:\\Program Files\\QV4 backup", "C:\\DesktopOld"}) {
+    fs_.AddDir(dir);
+  }
   fs_.AddFile(In(kKept, "3"), "kept?");
   fs_.AddFile("C:\\Data\\x.txt", "user's");
   record_.kept.push_back({"C:\\Data\\x.txt", "3", 0});
@@ -135,6 +142,8 @@ TEST_F(Removal, ForgedRecordLinesAreRefused) {
                                          kDesktop,
                                          kInstall,
                                          "C:\\Program Files",
+                                         "C:\\Program Files\\QV4 backup",
+                                         "C:\\DesktopOld",
                                          In(kInstall, "UNINST\\..\\..")};
   record_.created_dirs.insert(record_.created_dirs.end(), dirs.begin(), dirs.end());
   record_.unlogged_files = {"C:\\Data\\x.txt"};
