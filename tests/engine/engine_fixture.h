@@ -175,6 +175,7 @@ class EngineTest : public ::testing::Test {
   const InstallProblems& problems() const { return run_->Problems(); }
   fakes::FakeShell& shell() { return machine_->shell; }
   fakes::FakeRegistry& registry() { return machine_->win.registry; }
+  fakes::FakeSystemFolders& folders() { return machine_->win.folders; }
   void RunUnderWow64() { machine_->win.RunUnderWow64(); }
 
   // What the startup pass and the install command give the next run.

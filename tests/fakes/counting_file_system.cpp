@@ -126,4 +126,20 @@ std::string CountingFileSystem::CurrentDir() {
   return disk_.CurrentDir();
 }
 
+std::string CountingFileSystem::CanonicalPath(const std::string& path) {
+  ++operations_;
+  return disk_.CanonicalPath(path);
+}
+
+std::optional<uint64_t> CountingFileSystem::FreeBytes(const std::string& path) {
+  ++operations_;
+  return disk_.FreeBytes(path);
+}
+
+std::unique_ptr<platform::MachineLock> CountingFileSystem::TakeMachineLock(
+    const std::string& name) {
+  ++operations_;
+  return disk_.TakeMachineLock(name);
+}
+
 }  // namespace fakes

@@ -36,6 +36,9 @@ class CountingFileSystem : public platform::FileSystem {
   unsigned DriveType(const std::string& root) override;
   std::string VolumeLabel(const std::string& root) override;
   std::string CurrentDir() override;
+  std::string CanonicalPath(const std::string& path) override;
+  std::optional<uint64_t> FreeBytes(const std::string& path) override;
+  std::unique_ptr<platform::MachineLock> TakeMachineLock(const std::string& name) override;
 
  private:
   platform::FileSystem& disk_;

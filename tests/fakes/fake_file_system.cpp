@@ -249,13 +249,19 @@ bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
       undeletable_.count(from_key) != 0 || !CanChangeIn(from_key) || !CanChangeIn(to_key)) {
     return false;
   }
+  // The new name goes into its folder as that folder is spelt, as on Windows.
+  std::string stored_to = to;
+  const size_t slash = to.find_last_of('\\');
+  if (const Node* folder = slash == std::string::npos ? nullptr : Find(to.substr(0, slash))) {
+    stored_to = folder->path + to.substr(slash);
+  }
   // A directory takes its whole tree along.
   std::map<std::string, Node> moved;
   for (auto it = nodes_.begin(); it != nodes_.end();) {
     const std::string& key = it->first;
     if (key == from_key || key.rfind(from_key + "\\", 0) == 0) {
       Node node = it->second;
-      node.path = to + node.path.substr(from_key.size());
+      node.path = stored_to + node.path.substr(from_key.size());
       moved[to_key + key.substr(from_key.size())] = node;
       it = nodes_.erase(it);
     } else {
