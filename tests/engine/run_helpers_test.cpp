@@ -145,7 +145,12 @@ class JournalTest : public TreeTest {
         // The original comes back where a file of the same bytes was: only the replay's marks
         // tell which of the two is there.
         [&](InstallJournal& j) { ASSERT_TRUE(Move(j, "same", "C:\\App\\same.txt", "same bytes")); },
+        // Refused by the user's file, with and without a known sum: only the file's absence
+        // from the journal keeps a rollback from erasing it when its sum is not known.
         [&](InstallJournal& j) { ASSERT_FALSE(Move(j, "g", "C:\\App\\g.txt")); },
+        [&](InstallJournal& j) {
+          ASSERT_FALSE(j.MoveInto(Staged("g0"), "C:\\App\\g.txt", std::nullopt));
+        },
         [&](InstallJournal& j) { ASSERT_TRUE(j.KeepAside("C:\\App\\g.txt", Keep::ForTheRun)); },
         [&](InstallJournal& j) {
           j.FileCreated("C:\\App\\written.txt");
