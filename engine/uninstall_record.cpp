@@ -1,6 +1,5 @@
 #include "engine/uninstall_record.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <unordered_map>
@@ -70,13 +69,6 @@ void AddLine(std::string& text, std::string_view kind, std::string_view path) {
 bool UninstallRecord::Empty() const {
   return kept.empty() && created_dirs.empty() && unlogged_files.empty() && sums.empty() &&
          other_lines.empty();
-}
-
-const KeptFile* UninstallRecord::KeptFor(std::string_view path) const {
-  const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptFile& k) {
-    return platform::CompareTextLocale(k.path, path) == 0;
-  });
-  return it == kept.end() ? nullptr : &*it;
 }
 
 void MergeSums(UninstallRecord& record, const std::vector<PlacedFile>& placed) {

@@ -53,8 +53,6 @@ struct UninstallRecord {
   bool operator==(const UninstallRecord&) const = default;
 
   bool Empty() const;
-  // The kept original of `path` (letters compared without case), or nullptr.
-  const KeptFile* KeptFor(std::string_view path) const;
 };
 
 // The sums of a re-installation: a path placed again takes its new sum.

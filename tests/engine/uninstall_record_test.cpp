@@ -32,9 +32,6 @@ TEST(UninstallRecordTest, TextHoldsEveryKindAndReadsBackTheSame) {
             "file|C:\\QV4\\x.txt\r\n"
             "regkey|HKLM\\Software\\x\r\n");
   EXPECT_EQ(ParseUninstallRecord(text), record);
-  ASSERT_NE(record.KeptFor("c:\\qv4\\README_EN.TXT"), nullptr);
-  EXPECT_EQ(record.KeptFor("c:\\qv4\\README_EN.TXT")->kept_name, "1");
-  EXPECT_EQ(record.KeptFor("C:\\QV4\\other.txt"), nullptr);
 }
 
 TEST(UninstallRecordTest, WhatIsNotARecord) {
