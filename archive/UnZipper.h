@@ -184,13 +184,30 @@ class TUnZipper {
   std::string WithArchive(ReadFn read);
 
   int ExtractionPass();
+  // One entry of the open archive to its file, step by step below.
   void ExtractEntry(int index);
+  struct EntryFile;
+  // Why the entry is not extracted at all, before anything is read or made.
+  std::optional<TSkipReason> Refusal(const TZipHeaderInfo& entry) const;
+  // The entry's folder checked (no link on the way) and made; false when a link is on the way.
+  bool FolderReady(const std::string& dir_path);
+  void ExtractFolder(int index, const std::string& dir_path);
+  // The answer to the overwrite question, when a file is at `path` (a handler may change it).
+  bool ReplaceAllowed(int index, std::string& path);
+  // The file the entry is decoded into; a reason when it cannot be made.
+  std::optional<TSkipReason> OpenEntryFile(const std::string& path, EntryFile& out);
+  // The entry decoded into `out`; on a failure nothing of it stays.
+  void DecodeToEntryFile(int index, EntryFile& out);
+  // The entry decoded ahead of its turn, when it was: its file put where `out` is.
+  bool TakeDecodedAhead(int index, EntryFile& out);
   static bool Decodes(uint16_t method);
   static std::optional<TSkipReason> Undecodable(const TZipHeaderInfo& entry);
   void PositionAtData(const TZipHeaderInfo& entry);
   std::string DestinationDir() const;
   std::vector<std::string> PasswordForms() const;
   bool PasswordAccepted(int index);
+  // Asks OnBadPassword; true when it gave another password, which then stays in force.
+  bool NewPasswordGiven(int index);
   bool AesCodeMatches();
   void Decrypt(uint8_t* buffer, int32_t n);
   void Skip(TSkipReason reason, int index);

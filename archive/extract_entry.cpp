@@ -162,15 +162,20 @@ bool TUnZipper::PasswordAccepted(int index) {
       if (keys_.DecryptHeader(forms[password_form_], trial) == check_byte) return true;
     }
     password_form_ = 0;
-    if (!OnBadPassword) return false;
-    std::string new_password = Password;
-    BeforeQuestion();
-    OnBadPassword(this, index, new_password);
-    if (new_password == Password) return false;
-    Password = new_password;
+    if (!NewPasswordGiven(index)) return false;
     archive_stream_->Seek(-header_size, 1);
     current_entry_.CompressedSize += header_size;
   }
+}
+
+bool TUnZipper::NewPasswordGiven(int index) {
+  if (!OnBadPassword) return false;
+  std::string new_password = Password;
+  BeforeQuestion();
+  OnBadPassword(this, index, new_password);
+  if (new_password == Password) return false;
+  Password = new_password;
+  return true;
 }
 
 // A first pass over the encrypted data, to its authentication code: a wrong password that
@@ -247,56 +252,31 @@ void TUnZipper::PositionAtData(const TZipHeaderInfo& entry) {
   archive_stream_->Seek(GetU16(local + 26) + GetU16(local + 28), 1);
 }
 
+// The file an entry is decoded into: the entry's path, or a temporary name beside a file that
+// is there (replaced once the entry is verified); none when testing or making a link.
+struct TUnZipper::EntryFile {
+  std::unique_ptr<BufferedFileStream> file;
+  std::string written;
+  bool as_link = false;
+};
+
 void TUnZipper::ExtractEntry(int index) {
   retry_entry_ = false;
   current_entry_.Assign(*sorted_list_->Entry(index));
-  TZipHeaderInfo& entry = current_entry_;
-
-  if (RefusedStoredPath(entry.Directory() + entry.Filename())) {
-    Skip(srUnsafePath, index);
+  const TZipHeaderInfo& entry = current_entry_;
+  if (const auto reason = Refusal(entry)) {
+    Skip(*reason, index);
     return;
   }
-  // Data under no name ("", "./"): a file named after nothing cannot be made.
-  if (entry.Filename().empty() && !entry.IsDirectory()) {
-    Skip(srNoFileName, index);
-    return;
-  }
-  if (!entry.IsDirectory()) {
-    // Only a caller that takes damaged archives gets the whole entries of one cut short; for
-    // any other the archive is not whole, and stops here as it would at the cut.
-    if (entry.Truncated && IncompleteZipMode != izAssumeBad) {
-      throw EFatalUnzipError("Premature end of file reached");
-    }
-    if (const auto reason = Undecodable(entry)) {
-      Skip(*reason, index);
-      return;
-    }
-    PositionAtData(entry);
-  }
+  if (!entry.IsDirectory()) PositionAtData(entry);
 
   const std::string dir_path = DestinationDir();
-  // The entries of a folder mostly follow each other: its checks and its making are done
-  // once for them all. Nothing of this pass makes a link before its end.
-  if (!TestOnly && dir_path != folder_checked_) {
-    if (PathRunsThroughLink(dest_dir_, dir_path + entry.Filename())) {
-      Skip(srThroughLink, index);
-      return;
-    }
-    if (RecreateDirs && !entry.Directory().empty() && !platform::Files().DirExists(dir_path)) {
-      platform::ForceDirectories(dir_path);
-    }
-    folder_checked_ = dir_path;
+  if (!FolderReady(dir_path)) {
+    Skip(srThroughLink, index);
+    return;
   }
   if (entry.IsDirectory()) {
-    if (!TestOnly && RecreateDirs && !platform::Files().DirExists(dir_path)) {
-      Skip(srFileOpenError, index);
-      return;
-    }
-    bool ignored = false;
-    if (RecreateDirs && OnStartUnZip) OnStartUnZip(this, index, dir_path, ignored);
-    if (!TestOnly && RecreateDirs) {
-      pending_folders_.push_back({index, dir_path.substr(0, dir_path.size() - 1), "", entry});
-    }
+    ExtractFolder(index, dir_path);
     return;
   }
 
@@ -305,87 +285,137 @@ void TUnZipper::ExtractEntry(int index) {
     Skip(srBadPassword, index);
     return;
   }
-
-  if (!TestOnly && OverwriteMode != Always && platform::Files().FileExists(path)) {
-    bool overwrite = false;
-    if (OverwriteMode == Prompt) {
-      BeforeQuestion();
-      if (OnPromptForOverwrite) {
-        OnPromptForOverwrite(this, overwrite, index, path);
-      } else {
-        overwrite = prompts_->ConfirmReplace("File Exists Alert",
-                                             "Replace existing file " + Filename(index) + "?");
-      }
-    }
-    if (!overwrite) {
-      Skip(srNoOverwrite, index);
-      return;
-    }
+  if (!ReplaceAllowed(index, path)) {
+    Skip(srNoOverwrite, index);
+    return;
   }
-
   // The handler may abandon the entry: asked before the file is created, so an earlier file
   // at the path keeps its contents and no empty file appears.
   bool skip = false;
   if (OnStartUnZip) OnStartUnZip(this, index, path, skip);
   if (skip) return;
 
+  EntryFile out;
+  if (const auto reason = OpenEntryFile(path, out)) {
+    Skip(*reason, index);
+    return;
+  }
+  DecodeToEntryFile(index, out);
+  CrcVerdict(index, path, out.written);
+}
+
+std::optional<TSkipReason> TUnZipper::Refusal(const TZipHeaderInfo& entry) const {
+  if (RefusedStoredPath(entry.Directory() + entry.Filename())) return srUnsafePath;
+  // Data under no name ("", "./"): a file named after nothing cannot be made.
+  if (entry.Filename().empty() && !entry.IsDirectory()) return srNoFileName;
+  if (entry.IsDirectory()) return std::nullopt;
+  // Only a caller that takes damaged archives gets the whole entries of one cut short; for
+  // any other the archive is not whole, and stops here as it would at the cut.
+  if (entry.Truncated && IncompleteZipMode != izAssumeBad) {
+    throw EFatalUnzipError("Premature end of file reached");
+  }
+  return Undecodable(entry);
+}
+
+// The entries of a folder mostly follow each other: its checks and its making are done once
+// for them all. Nothing of this pass makes a link before its end.
+bool TUnZipper::FolderReady(const std::string& dir_path) {
+  if (TestOnly || dir_path == folder_checked_) return true;
+  const TZipHeaderInfo& entry = current_entry_;
+  if (PathRunsThroughLink(dest_dir_, dir_path + entry.Filename())) return false;
+  if (RecreateDirs && !entry.Directory().empty() && !platform::Files().DirExists(dir_path)) {
+    platform::ForceDirectories(dir_path);
+  }
+  folder_checked_ = dir_path;
+  return true;
+}
+
+// A folder entry is made on the way to it; its times and mode wait for the end of the pass.
+void TUnZipper::ExtractFolder(int index, const std::string& dir_path) {
+  if (!TestOnly && RecreateDirs && !platform::Files().DirExists(dir_path)) {
+    Skip(srFileOpenError, index);
+    return;
+  }
+  bool ignored = false;
+  if (RecreateDirs && OnStartUnZip) OnStartUnZip(this, index, dir_path, ignored);
+  if (!TestOnly && RecreateDirs) {
+    pending_folders_.push_back(
+        {index, dir_path.substr(0, dir_path.size() - 1), "", current_entry_});
+  }
+}
+
+bool TUnZipper::ReplaceAllowed(int index, std::string& path) {
+  if (TestOnly || OverwriteMode == Always || !platform::Files().FileExists(path)) return true;
+  if (OverwriteMode == Never) return false;
+  BeforeQuestion();
+  bool overwrite = false;
+  if (OnPromptForOverwrite) {
+    OnPromptForOverwrite(this, overwrite, index, path);
+  } else {
+    overwrite = prompts_->ConfirmReplace("File Exists Alert",
+                                         "Replace existing file " + Filename(index) + "?");
+  }
+  return overwrite;
+}
+
+std::optional<TSkipReason> TUnZipper::OpenEntryFile(const std::string& path, EntryFile& out) {
+  const TZipHeaderInfo& entry = current_entry_;
   // A symbolic link (made on Unix, where links can be made): its target is the data.
-  const bool as_link = !TestOnly && entry.MadeOnUnix() &&
-                       (entry.UnixMode() & kUnixFileType) == kUnixLink &&
-                       platform::Files().MakesLinks();
-  if (as_link) {
-    if (entry.UncompressedSize > kLongestLinkTarget) {
-      Skip(srUnsafeLink, index);
-      return;
-    }
+  out.as_link = !TestOnly && entry.MadeOnUnix() &&
+                (entry.UnixMode() & kUnixFileType) == kUnixLink && platform::Files().MakesLinks();
+  if (out.as_link) {
+    if (entry.UncompressedSize > kLongestLinkTarget) return srUnsafeLink;
     link_target_.emplace();
   }
-  const std::string written =
-      !TestOnly && !as_link && platform::Files().FileExists(path) ? TemporaryBeside(path) : path;
-  std::unique_ptr<OutputFile> file;
-  if (!TestOnly && !as_link) {
-    try {
-      file = std::make_unique<OutputFile>(written, platform::FileMode::Create);
-    } catch (const EFCreateError&) {
-      // A name the system refuses, a file where a folder must be: this entry only.
-      Skip(srFileOpenError, index);
-      return;
-    }
-  }
-  const bool file_made = file != nullptr;
-  // Decoded ahead of its turn, into a file of its own that takes the place of the one made here.
-  DecodeAhead::Job* const ahead = ahead_ && !as_link ? ahead_->Take(index) : nullptr;
+  const bool beside = !TestOnly && !out.as_link && platform::Files().FileExists(path);
+  out.written = beside ? TemporaryBeside(path) : path;
+  if (TestOnly || out.as_link) return std::nullopt;
   try {
-    if (ahead) {
-      file.reset();
-      // Its blocks are told as they come, as if decoded here.
-      int64_t told = 0;
-      ahead_->Finish(*ahead, [&](int64_t written_ahead) {
-        while (told < written_ahead) {
-          const auto n = static_cast<uint32_t>(
-              std::min<int64_t>(written_ahead - told, DecodeContext::kBlockSize));
-          told += n;
-          ReportBlock(n, told);
-        }
-      });
-      if (file_made && !platform::Files().Replace(ahead->temp, written)) {
-        throw EWriteError("Stream write error");
-      }
-      for (const std::string& text : ahead->alerts) prompts_->Alert("Error", text);
-      decode_context_->RunningCRC = ahead->running_crc;
-      decode_context_->FileBytesWritten = ahead->written;
-    } else {
-      DecodeCurrentEntry(file.get());
-    }
+    out.file = std::make_unique<OutputFile>(out.written, platform::FileMode::Create);
+  } catch (const EFCreateError&) {
+    // A name the system refuses, a file where a folder must be: this entry only.
+    return srFileOpenError;
+  }
+  return std::nullopt;
+}
+
+void TUnZipper::DecodeToEntryFile(int index, EntryFile& out) {
+  const bool file_made = out.file != nullptr;
+  try {
+    if (!TakeDecodedAhead(index, out)) DecodeCurrentEntry(out.file.get());
   } catch (...) {
     // The archive or the disk failed under the entry: nothing of it stays.
-    file.reset();
-    if (file_made) platform::Files().Erase(written);
+    out.file.reset();
+    if (file_made) platform::Files().Erase(out.written);
     link_target_.reset();
     throw;
   }
-  file.reset();
-  CrcVerdict(index, path, written);
+  out.file.reset();
+}
+
+bool TUnZipper::TakeDecodedAhead(int index, EntryFile& out) {
+  DecodeAhead::Job* const ahead = ahead_ && !out.as_link ? ahead_->Take(index) : nullptr;
+  if (ahead == nullptr) return false;
+  // Its file takes the place of the one made here, and its blocks are told as they come, as
+  // if decoded here.
+  const bool file_made = out.file != nullptr;
+  out.file.reset();
+  int64_t told = 0;
+  ahead_->Finish(*ahead, [&](int64_t written_ahead) {
+    while (told < written_ahead) {
+      const auto n =
+          static_cast<uint32_t>(std::min<int64_t>(written_ahead - told, DecodeContext::kBlockSize));
+      told += n;
+      ReportBlock(n, told);
+    }
+  });
+  if (file_made && !platform::Files().Replace(ahead->temp, out.written)) {
+    throw EWriteError("Stream write error");
+  }
+  for (const std::string& text : ahead->alerts) prompts_->Alert("Error", text);
+  decode_context_->RunningCRC = ahead->running_crc;
+  decode_context_->FileBytesWritten = ahead->written;
+  return true;
 }
 
 void TUnZipper::DecodeCurrentEntry(BufferedStream* file) {
@@ -552,6 +582,10 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
     if (OnEndUnZip) OnEndUnZip(this, index, path);
     return;
   }
+  // Nothing of the entry stays, also while a question below waits: the program may be ended
+  // there.
+  if (!TestOnly && !link_target_) platform::Files().Erase(written);
+  link_target_.reset();
   if (current_entry_.Encrypted()) {
     // The header check passes one wrong password in 256: the next form of it gets its turn.
     if (password_form_ + 1 < PasswordForms().size()) {
@@ -559,13 +593,7 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
       retry_entry_ = true;
     } else if (OnBadPassword) {
       password_form_ = 0;
-      std::string new_password = Password;
-      BeforeQuestion();
-      OnBadPassword(this, index, new_password);
-      if (new_password != Password) {
-        Password = new_password;
-        retry_entry_ = true;
-      }
+      retry_entry_ = NewPasswordGiven(index);
     }
     if (!retry_entry_ && OnSkippingFile) {
       OnSkippingFile(this, srBadPassword, current_entry_.Directory() + current_entry_.Filename(),
@@ -574,7 +602,5 @@ void TUnZipper::CrcVerdict(int index, const std::string& path, const std::string
   } else if (OnBadCRC) {
     OnBadCRC(this, crc, current_entry_.CRC32, index);
   }
-  if (!TestOnly && !link_target_) platform::Files().Erase(written);
-  link_target_.reset();
   if (!retry_entry_) --files_extracted_;
 }

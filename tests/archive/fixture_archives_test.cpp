@@ -166,3 +166,30 @@ TEST(FixtureArchives, AesAsksAgainAndWritesNothingUnauthenticated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wrong password that passes the header check is found out by the CRC. What it decoded is
+// gone before the caller is asked for another (the program may be ended at that question), and
+// the file the entry was to replace stays as it was.
+TEST(FixtureArchives, WrongPasswordFoundByTheCrcLeavesNothingWhileAsking) {
+  ScratchDir scratch;
+  scratch.Write("out/data/exact32769.bin", "earlier");
+  TUnZipper zip;
+  zip.SetDestDir(scratch.str() + "/out");
+  zip.SetZipName(FixturePath("e00-store-zip0-P.zip"));
+  zip.SetFilesList({"data\\exact32769.bin"});
+  zip.RecreateDirs = true;
+  zip.OverwriteMode = Always;
+  zip.Password = "wrong-0112";
+  std::set<std::filesystem::path> while_asked;
+  zip.OnBadPassword = [&](TUnZipper*, int, std::string&) {
+    while_asked = Tree(scratch.path() / "out");
+  };
+  EXPECT_EQ(zip.UnZip(), 0);
+  EXPECT_EQ(while_asked.size(), 2u);  // the folder and the earlier file
+  EXPECT_EQ(scratch.Read("out/data/exact32769.bin"), "earlier");
+  EXPECT_EQ(Tree(scratch.path() / "out").size(), 2u);
+}
+
+}  // namespace

@@ -67,109 +67,155 @@ CommandLine Wrong(std::string problem) {
   return line;
 }
 
+CommandLine Ended(CommandLine::Action action) {
+  CommandLine line;
+  line.action = action;
+  return line;
+}
+
+// One reading of the arguments: where it is, and what it has found.
+struct Parse {
+  explicit Parse(const std::vector<std::string>& arguments) : args(arguments) {}
+  const std::vector<std::string>& args;
+  size_t i = 0;
+  CommandLine line;
+  bool names_only = false;  // after "--"
+  bool excluding = false;   // after -x
+  bool exclusion_given = false;
+};
+
+// What an argument was: not of this kind, taken (go on), or the end of the reading (help,
+// the version, a mistake: the result is in the reading's line).
+enum class Step { NotMine, Next, End };
+
+Step End(Parse& p, CommandLine line) {
+  p.line = std::move(line);
+  return Step::End;
+}
+
+// "--", --help (and -h alone), --version, --threads N and --threads=N.
+Step LongOption(Parse& p) {
+  const std::string& arg = p.args[p.i];
+  if (arg == "--") {
+    p.names_only = true;
+    return Step::Next;
+  }
+  if (arg == "--help" || arg == "-h") return End(p, Ended(CommandLine::Action::Help));
+  if (arg == "--version") return End(p, Ended(CommandLine::Action::Version));
+  if (arg != "--threads" && arg.rfind("--threads=", 0) != 0) return Step::NotMine;
+  std::optional<int> n;
+  if (arg != "--threads") {
+    n = ThreadCount(arg.substr(arg.find('=') + 1));
+  } else if (p.i + 1 < p.args.size()) {
+    n = ThreadCount(p.args[++p.i]);
+  }
+  if (!n) {
+    return End(p,
+               Wrong("option --threads needs a number from 1 to " + std::to_string(kMostThreads)));
+  }
+  p.line.options.threads = *n;
+  return Step::Next;
+}
+
+// Letter j of the argument: a switch, or an option whose value follows (the rest of the
+// argument, or the next one).
+Step ShortOption(Parse& p, size_t& j) {
+  Options& o = p.line.options;
+  const char letter = p.args[p.i][j];
+  switch (letter) {
+    case 'l':
+      o.list = true;
+      break;
+    case 't':
+      o.test = true;
+      break;
+    case 'p':
+      o.to_output = true;
+      break;
+    case 'o':
+      o.overwrite = Always;
+      break;
+    case 'n':
+      o.overwrite = Never;
+      break;
+    case 'j':
+      o.junk_dirs = true;
+      break;
+    case 'q':
+      ++o.quiet;
+      break;
+    case 'x':
+      p.excluding = true;
+      p.exclusion_given = true;
+      break;
+    case 'h':
+      return End(p, Ended(CommandLine::Action::Help));
+    case 'd': {
+      const auto dir = OptionValue(p.args, p.i, j);
+      if (!dir || dir->empty()) return End(p, Wrong("option -d needs a folder"));
+      // Either separator makes folders, on every system.
+      o.dest = *dir;
+      std::replace(o.dest.begin(), o.dest.end(), '/', '\\');
+      break;
+    }
+    case 'P': {
+      const auto password = OptionValue(p.args, p.i, j);
+      if (!password) return End(p, Wrong("option -P needs a password"));
+      o.password = *password;
+      break;
+    }
+    default:
+      return End(p, Wrong(std::string("unknown option -") + letter));
+  }
+  return Step::Next;
+}
+
+// Single letters that combine: -qo, -lt, -dDIR.
+Step ShortOptions(Parse& p) {
+  const std::string& arg = p.args[p.i];
+  if (arg.size() < 2 || arg[0] != '-') return Step::NotMine;
+  if (arg[1] == '-') return End(p, Wrong("unknown option " + arg));
+  for (size_t j = 1; j < arg.size(); ++j) {
+    if (ShortOption(p, j) == Step::End) return Step::End;
+  }
+  return Step::Next;
+}
+
+// The archive first, then patterns; after -x, patterns of entries to leave out.
+void Operand(Parse& p, const std::string& arg) {
+  Options& o = p.line.options;
+  if (o.archive.empty()) {
+    o.archive = arg;
+    return;
+  }
+  // Stored names are held with "\", whichever separator the archive used.
+  std::string pattern = arg;
+  std::replace(pattern.begin(), pattern.end(), '/', '\\');
+  (p.excluding ? o.excluded : o.patterns).push_back(pattern);
+}
+
+// What the arguments say together.
+CommandLine Checked(Parse& p) {
+  const Options& o = p.line.options;
+  if (o.archive.empty()) return Wrong("no archive named");
+  if (o.to_output && (o.list || o.test)) return Wrong("option -p goes with neither -l nor -t");
+  if (p.exclusion_given && o.excluded.empty()) return Wrong("option -x needs a pattern");
+  return std::move(p.line);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine line;
-  Options& o = line.options;
-  if (args.empty()) {
-    line.action = CommandLine::Action::Help;
-    return line;
+  if (args.empty()) return Ended(CommandLine::Action::Help);
+  Parse p(args);
+  for (; p.i < args.size(); ++p.i) {
+    Step step = Step::NotMine;
+    if (!p.names_only) {
+      step = LongOption(p);
+      if (step == Step::NotMine) step = ShortOptions(p);
+    }
+    if (step == Step::End) return std::move(p.line);
+    if (step == Step::NotMine) Operand(p, args[p.i]);
   }
-  bool names_only = false;
-  bool excluding = false;
-  bool exclusion_given = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!names_only && arg == "--") {
-      names_only = true;
-      continue;
-    }
-    if (!names_only && (arg == "--help" || arg == "-h")) {
-      line.action = CommandLine::Action::Help;
-      return line;
-    }
-    if (!names_only && arg == "--version") {
-      line.action = CommandLine::Action::Version;
-      return line;
-    }
-    if (!names_only && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {
-      const bool attached = arg != "--threads";
-      std::optional<int> n;
-      if (attached) {
-        n = ThreadCount(arg.substr(arg.find('=') + 1));
-      } else if (i + 1 < args.size()) {
-        n = ThreadCount(args[++i]);
-      }
-      if (!n) {
-        return Wrong("option --threads needs a number from 1 to " + std::to_string(kMostThreads));
-      }
-      o.threads = *n;
-      continue;
-    }
-    if (!names_only && arg.size() > 1 && arg[0] == '-') {
-      if (arg[1] == '-') return Wrong("unknown option " + arg);
-      for (size_t j = 1; j < arg.size(); ++j) {
-        switch (arg[j]) {
-          case 'l':
-            o.list = true;
-            break;
-          case 't':
-            o.test = true;
-            break;
-          case 'p':
-            o.to_output = true;
-            break;
-          case 'o':
-            o.overwrite = Always;
-            break;
-          case 'n':
-            o.overwrite = Never;
-            break;
-          case 'j':
-            o.junk_dirs = true;
-            break;
-          case 'q':
-            ++o.quiet;
-            break;
-          case 'x':
-            excluding = true;
-            exclusion_given = true;
-            break;
-          case 'h':
-            line.action = CommandLine::Action::Help;
-            return line;
-          case 'd': {
-            const auto dir = OptionValue(args, i, j);
-            if (!dir || dir->empty()) return Wrong("option -d needs a folder");
-            // Either separator makes folders, on every system.
-            o.dest = *dir;
-            std::replace(o.dest.begin(), o.dest.end(), '/', '\\');
-            break;
-          }
-          case 'P': {
-            const auto password = OptionValue(args, i, j);
-            if (!password) return Wrong("option -P needs a password");
-            o.password = *password;
-            break;
-          }
-          default:
-            return Wrong(std::string("unknown option -") + arg[j]);
-        }
-      }
-      continue;
-    }
-    if (o.archive.empty()) {
-      o.archive = arg;
-      continue;
-    }
-    // Stored names are held with "\", whichever separator the archive used.
-    std::string pattern = arg;
-    std::replace(pattern.begin(), pattern.end(), '/', '\\');
-    (excluding ? o.excluded : o.patterns).push_back(pattern);
-  }
-  if (o.archive.empty()) return Wrong("no archive named");
-  if (o.to_output && (o.list || o.test)) return Wrong("option -p goes with neither -l nor -t");
-  if (exclusion_given && o.excluded.empty()) return Wrong("option -x needs a pattern");
-  return line;
+  return Checked(p);
 }
