@@ -29,6 +29,9 @@ RIROVERO_EXCEPTION(EUserCanceled, Exception);
 
 enum TUZOverwriteMode : uint8_t { Prompt, Always, Never };
 enum TIncompleteZipMode : uint8_t { izAssumeMulti, izAssumeBad };
+// How the archive is stored: one file, a set of removable disks (one part per disk, each
+// labelled with its number), or a set of numbered files beside each other.
+enum TMultiMode : uint8_t { mmSingleFile = 0, mmRemovableDisks = 1, mmNumberedFiles = 2 };
 // srFileOpenError: a name the file system refuses, or an existing file that cannot be
 // replaced. srUnsafePath: the stored path would leave the destination or name a device
 // (archive/stored_path.h). Then: data under an empty name, an entry whose data the local-header
@@ -104,8 +107,8 @@ class TUnZipper {
 
   virtual bool CheckDiskLabels() const { return check_disk_labels_; }
   virtual void SetCheckDiskLabels(bool value) { check_disk_labels_ = value; }
-  virtual int MultiMode() const { return multi_mode_; }
-  virtual void SetMultiMode(int value) { multi_mode_ = value; }
+  virtual TMultiMode MultiMode() const { return multi_mode_; }
+  virtual void SetMultiMode(TMultiMode value) { multi_mode_ = value; }
 
   // --- events (called only when assigned)
   TStartUnzipInfo OnStartUnZipInfo;
@@ -172,6 +175,8 @@ class TUnZipper {
   std::unique_ptr<BufferedFileStream> AnotherHandle() const;
   // A set whose parts count their offsets each from its own start: read as one file from here.
   void JoinSplitSet();
+  // What the end record and the archive's drive say of how it is stored.
+  TMultiMode StoredAs() const;
   bool CentralDirectoryAt(uint64_t offset);
   void ReadCentralDirectory(bool scanned, uint64_t shift);
   void RefuseOverlaps();
@@ -244,7 +249,7 @@ class TUnZipper {
   std::string root_dir_;
   std::vector<std::string> files_list_;
   bool check_disk_labels_ = true;
-  int multi_mode_ = 0;
+  TMultiMode multi_mode_ = mmSingleFile;
   ReaderPrompts* prompts_;
 
   std::unique_ptr<TSortedZip> entry_list_;

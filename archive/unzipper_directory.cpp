@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "archive/UnZipper.h"
 #include "archive/helpers.h"
@@ -77,10 +80,25 @@ std::unique_ptr<BufferedFileStream> TUnZipper::AnotherHandle() const {
   return std::make_unique<BufferedFileStream>(std::make_unique<JoinedFile>(split_parts_));
 }
 
+TMultiMode TUnZipper::StoredAs() const {
+  if (end_central_.ThisDisk == 0) return mmSingleFile;
+  const std::string root = platform::AsciiUpper(zip_name_.substr(0, 3));
+  const bool removable = root.size() > 1 && root[1] == ':' &&
+                         platform::Files().DriveType(root) == platform::kDriveRemovable;
+  return removable ? mmRemovableDisks : mmNumberedFiles;
+}
+
 void TUnZipper::JoinSplitSet() {
   if (end_central_.ThisDisk == 0) return;
   if (split_parts_.empty()) {
-    auto parts = SplitSetParts(zip_name_, end_central_.ThisDisk);
+    std::optional<std::vector<std::string>> parts;
+    try {
+      parts = SplitSetParts(zip_name_, end_central_.ThisDisk);
+    } catch (const EFOpenError&) {
+      // A set on removable disks has its parts on other disks: each is asked for in its turn.
+      if (MultiMode() == mmRemovableDisks) return;
+      throw;
+    }
     if (!parts) return;
     split_parts_ = std::move(*parts);
     archive_stream_ = OpenArchive();
@@ -110,7 +128,7 @@ void TUnZipper::ClearZip() {
   archive_date_ = 0;
   split_parts_.clear();
   part_starts_.clear();
-  SetMultiMode(0);
+  SetMultiMode(mmSingleFile);
   zip_name_.clear();
 }
 
@@ -134,23 +152,17 @@ void TUnZipper::ReadZip() {
   // not adjusted for them.
   uint64_t shift = 0;
   if (end_central_.FindEndCentral(*archive_stream_)) {
+    SetMultiMode(StoredAs());
     try {
       JoinSplitSet();
     } catch (const EFOpenError&) {
       ClearZip();
       throw;
     }
+    SetMultiMode(StoredAs());
     current_disk_ = static_cast<int>(end_central_.ThisDisk);
-    if (end_central_.ThisDisk == 0) {
-      SetMultiMode(0);
-    } else {
-      const std::string root = platform::AsciiUpper(zip_name_.substr(0, 3));
-      const bool removable = root.size() > 1 && root[1] == ':' &&
-                             platform::Files().DriveType(root) == platform::kDriveRemovable;
-      SetMultiMode(removable ? 1 : 2);
-    }
     if (end_central_.TotalEntries > 0) {
-      if (MultiMode() != 0 && end_central_.CentralDirDisk != end_central_.ThisDisk) {
+      if (MultiMode() != mmSingleFile && end_central_.CentralDirDisk != end_central_.ThisDisk) {
         LoadDisk(static_cast<int>(end_central_.CentralDirDisk) + 1);
       }
       // Without such bytes the directory ends where the end records begin.
@@ -160,7 +172,7 @@ void TUnZipper::ReadZip() {
       const uint64_t actual = end >= size ? end - size : 0;
       if (CentralDirectoryAt(stated)) {
         archive_stream_->Seek(static_cast<int64_t>(stated), 0);
-      } else if (MultiMode() == 0 && actual != stated && CentralDirectoryAt(actual)) {
+      } else if (MultiMode() == mmSingleFile && actual != stated && CentralDirectoryAt(actual)) {
         // Bytes in front shift every offset; a stated offset beyond the directory (all ones,
         // from a writer that streamed a ZIP64 archive without its ZIP64 end record) shifts
         // nothing.
@@ -210,7 +222,7 @@ bool TUnZipper::CentralDirectoryAt(uint64_t offset) {
 }
 
 void TUnZipper::ReadCentralDirectory(bool scanned, uint64_t shift) {
-  const bool continue_on_next_disk = !scanned && MultiMode() != 0;
+  const bool continue_on_next_disk = !scanned && MultiMode() != mmSingleFile;
   const auto next_disk = [this]() -> TStream* { return LoadDisk(current_disk_ + 2); };
   // Memory stays proportional to the entries: each record is read from bytes of the file
   // that no other record reads, and a count that the records do not back ends at the first
@@ -260,7 +272,7 @@ void TUnZipper::RefuseOverlaps() {
 }
 
 bool TUnZipper::DiskLabelMatches(int number) const {
-  if (MultiMode() != 1) return true;
+  if (MultiMode() != mmRemovableDisks) return true;
   std::string label = VolumeLabel(platform::AsciiUpper(zip_name_.substr(0, 3)));
   if (label.size() > 11) label.resize(11);
   const std::string suffix = ThreeDigits(number);
@@ -284,7 +296,7 @@ TStream* TUnZipper::LoadDisk(int number) {
 }
 
 void TUnZipper::DefaultGetNextDisk(TUnZipper*, int next_disk, std::string& fname) {
-  if (MultiMode() == 1) {
+  if (MultiMode() == mmRemovableDisks) {
     prompts_->ShowBusy(false);
     if (!prompts_->ConfirmDiskInserted("Please insert disk " + std::to_string(next_disk) +
                                        " of the multi-disk set.")) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "archive/UnZipper.h"
+#include "platform/file_system.h"
+#include "tests/fakes/fake_file_system.h"
 #include "tests/support/archive_file.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/zip_builder.h"
@@ -77,6 +79,51 @@ TEST(Directory, SortByUncompressedSizeLargestFirstKeepingArchiveOrder) {
   EXPECT_EQ(order, "BCDA");
 }
 
+// Every order of the indexed list, over entries whose keys differ in each; two share their
+// folder, and the later one goes before the earlier in that order (an equal key is put first).
+TEST(Directory, EverySortModeOrdersTheIndex) {
+  struct Row {
+    const char* name;
+    uint32_t date;
+    size_t stored;    // bytes of data
+    int64_t claimed;  // the size it says it decodes to
+  };
+  // Compressed to 80, 10, 50 and 100 % of their sizes.
+  const Row rows[] = {{"src/main.c", 0x52D06000, 40, 50},
+                      {"doc/readme", 0x52D26000, 10, 100},
+                      {"src/zeta.h", 0x52D16000, 20, 40},
+                      {"a.txt", 0x52CF6000, 30, 30}};
+  ZipBuilder builder;
+  for (const Row& r : rows) {
+    builder.Add({.name = r.name,
+                 .data = std::string(r.stored, 'x'),
+                 .dos_date_time = r.date,
+                 .uncompressed_size = r.claimed});
+  }
+  ScratchDir dir;
+  const auto path = WriteArchive(dir, "sorted.zip", builder.Build());
+  const std::pair<TZipSortMode, std::string> orders[] = {
+      {ByName, "a.txt readme main.c zeta.h "},
+      {ByFileName, "a.txt main.c readme zeta.h "},
+      {ByDirectoryName, "a.txt readme zeta.h main.c "},
+      {ByDate, "readme zeta.h main.c a.txt "},
+      {ByCompressedSize, "main.c a.txt zeta.h readme "},
+      {ByUnCompressedSize, "readme main.c zeta.h a.txt "},
+      {ByRate, "a.txt main.c zeta.h readme "},
+      {ByNone, "main.c readme zeta.h a.txt "},
+  };
+  for (const auto& [mode, order] : orders) {
+    SCOPED_TRACE(order);
+    TUnZipper zip;
+    zip.SortMode = mode;
+    zip.SetZipName(path);
+    zip.OpenZip();
+    std::string names;
+    for (int i = 0; i < zip.Count(); ++i) names += zip.Filename(i) + " ";
+    EXPECT_EQ(names, order);
+  }
+}
+
 TEST(Directory, UnreadableArchives) {
   ScratchDir dir;
   struct Case {
@@ -101,6 +148,27 @@ TEST(Directory, UnreadableArchives) {
     }
     EXPECT_EQ(zip.ZipName(), "");
   }
+}
+
+// The handler told of an archive without its end record decides how it is taken: here as a
+// damaged one, whose entries are found by scanning it.
+TEST(Directory, IncompleteZipHandlerChoosesHowTheArchiveIsTaken) {
+  ScratchDir dir;
+  std::string bytes = ZipBuilder().Add({.name = "a.txt", .data = "whole"}).Build();
+  bytes.resize(bytes.size() - 22);  // the end record cut off
+  TUnZipper zip;
+  int told = 0;
+  zip.OnInCompleteZip = [&told](TUnZipper*, TIncompleteZipMode& mode) {
+    ++told;
+    mode = izAssumeBad;
+  };
+  zip.SetZipName(WriteArchive(dir, "cut.zip", bytes));
+  zip.OpenZip();
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(zip.IncompleteZipMode, izAssumeBad);
+  EXPECT_TRUE(zip.LocalScanUsed());
+  ASSERT_EQ(zip.Count(), 1);
+  EXPECT_EQ(zip.FullName(0), "a.txt");
 }
 
 // Offsets counted from the archive's own start: the directory is found where it ends, and
@@ -171,7 +239,7 @@ TEST(Directory, NumberedFilesAreReadDiskAfterDisk) {
   zip.SetDestDir(dir.str() + "/out");
   zip.SetZipName(WriteArchive(dir, "set.002", last));
   EXPECT_EQ(zip.UnZip(), 1);
-  EXPECT_EQ(zip.MultiMode(), 2);
+  EXPECT_EQ(zip.MultiMode(), mmNumberedFiles);
   EXPECT_EQ(asked, (std::vector<int>{1, 2}));
   EXPECT_EQ(dir.Read("out/big.bin"), data);
 
@@ -185,6 +253,103 @@ TEST(Directory, NumberedFilesAreReadDiskAfterDisk) {
     FAIL();
   } catch (const EUserCanceled& e) {
     EXPECT_STREQ(e.what(), "User canceled loading new disk.");
+  }
+}
+
+namespace {
+
+// The disks of a set on a removable drive, put in as the reader asks for them: the requests
+// are kept, and each answer puts in the next disk of the script.
+class DiskSwapper : public ReaderPrompts {
+ public:
+  struct Disk {
+    std::string label;
+    std::string content;
+  };
+  DiskSwapper(fakes::FakeFileSystem& files, std::vector<Disk> script)
+      : files_(files), script_(std::move(script)) {}
+  bool ConfirmDiskInserted(const std::string& request) override {
+    requests.push_back(request);
+    if (next_ == script_.size()) return false;
+    Insert(script_[next_++]);
+    return true;
+  }
+  void Insert(const Disk& disk) {
+    files_.AddDrive('A', platform::kDriveRemovable, disk.label);
+    files_.AddFile("A:\\SET.ZIP", disk.content);
+  }
+  std::vector<std::string> requests;
+
+ private:
+  fakes::FakeFileSystem& files_;
+  std::vector<Disk> script_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+// A set on floppy disks: each disk is asked for when its part is needed. With CheckDiskLabels
+// a disk whose label does not end in its number is asked for again; without, any disk is taken.
+TEST(Directory, RemovableDisksAreAskedForByNumberAndLabel) {
+  const std::string data(30000, 'F');
+  const auto [first, last] = TwoDiskSet(data, 10000);
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check);
+    fakes::FakeFileSystem files;
+    files.AddDrive('C');
+    platform::SetFileSystem(&files);
+    std::vector<DiskSwapper::Disk> script = {{"BACKUP", first}};
+    if (check) script.push_back({"SET001", first});
+    script.push_back({"SET002", last});
+    DiskSwapper disks(files, script);
+    disks.Insert({"SET002", last});
+    TUnZipper zip;
+    zip.SetPrompts(&disks);
+    zip.SetCheckDiskLabels(check);
+    zip.DoAll = true;
+    zip.SetDestDir("C:\\out");
+    zip.SetZipName("A:\\SET.ZIP");
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_EQ(zip.MultiMode(), mmRemovableDisks);
+    EXPECT_EQ(files.Content("C:\\out\\big.bin"), data);
+    std::vector<std::string> asked(check ? 2 : 1, "Please insert disk 1 of the multi-disk set.");
+    asked.push_back("Please insert disk 2 of the multi-disk set.");
+    EXPECT_EQ(disks.requests, asked);
+    platform::SetFileSystem(nullptr);
+  }
+}
+
+// The archive is opened once for an extraction and the comments read after it when it is kept
+// open; otherwise once for each.
+TEST(Directory, KeepZipOpenHoldsTheArchiveBetweenOperations) {
+  class CountedOpens : public fakes::FakeFileSystem {
+   public:
+    std::unique_ptr<TFileStream> Open(const std::string& path, platform::FileMode mode) override {
+      if (path == "C:\\a.zip") ++opens;
+      return FakeFileSystem::Open(path, mode);
+    }
+    int opens = 0;
+  };
+  const std::string bytes =
+      ZipBuilder().Add({.name = "a", .data = "1", .comment = "note"}).Comment("all").Build();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    CountedOpens files;
+    files.AddDrive('C');
+    files.AddFile("C:\\a.zip", bytes);
+    platform::SetFileSystem(&files);
+    TUnZipper zip;
+    zip.KeepZipOpen = keep;
+    zip.DoAll = true;
+    zip.OverwriteMode = Always;
+    zip.SetDestDir("C:\\out");
+    zip.SetZipName("C:\\a.zip");
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_EQ(zip.FileComment(0), "note");
+    EXPECT_EQ(zip.ZipComment(), "all");
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_EQ(files.opens, keep ? 1 : 4);
+    platform::SetFileSystem(nullptr);
   }
 }
 

@@ -262,7 +262,7 @@ TEST_F(Extraction, PasswordsCheckByteAndRetry) {
 class RecordedPrompts : public ReaderPrompts {
  public:
   std::optional<std::string> ChooseArchive(const ArchiveChoice& choice) override {
-    asked.push_back("archive|" + choice.title + "|" + choice.initial_dir);
+    asked.push_back("archive|" + choice.title + "|" + choice.filter + "|" + choice.initial_dir);
     return choice_;
   }
   std::optional<std::string> ChooseDestination(const std::string& start) override {
@@ -344,7 +344,10 @@ TEST_F(Extraction, QuestionsAndNoticesGoToTheCallersPrompts) {
     EXPECT_EQ(zip.DestDir(), Dest());
     EXPECT_EQ(zip.UnZip(), 1);
     EXPECT_EQ(prompts.asked,
-              (std::vector<std::string>{"archive|Open a Zip File|" + dir_.str() + "\\",
+              (std::vector<std::string>{"archive|Open a Zip File|Zip Files (*.ZIP)|*.zip|SFX Files "
+                                        "(*.EXE)|*.exe|Jar Files (*.JAR)|*.jar|All Files "
+                                        "(*.*)|*.*|" +
+                                            dir_.str() + "\\",
                                         "destination|" + dir_.str()}));
     EXPECT_EQ(prompts.pumped > 0, pump);
   }
@@ -469,6 +472,29 @@ class CountingFileSystem : public fakes::FakeFileSystem {
   }
   int queries = 0;
 };
+
+// The stored attributes (read-only, hidden) go to the file only with RetainAttributes.
+TEST(ExtractionAttributes, RetainAttributesGivesTheStoredOnes) {
+  const std::string bytes =
+      ZipBuilder().Add({.name = "f.txt", .data = "x", .external_attributes = 0x23}).Build();
+  for (const bool retain : {true, false}) {
+    SCOPED_TRACE(retain);
+    fakes::FakeFileSystem files;
+    files.AddDrive('C');
+    files.AddFile("C:\\a.zip", bytes);
+    platform::SetFileSystem(&files);
+    TUnZipper zip;
+    zip.RetainAttributes = retain;
+    zip.DoAll = true;
+    zip.SetDestDir("C:\\out");
+    zip.SetZipName("C:\\a.zip");
+    EXPECT_EQ(zip.UnZip(), 1);
+    const uint32_t attributes = files.Attributes("C:\\out\\f.txt").value_or(0);
+    EXPECT_EQ(attributes & (platform::kAttrReadOnly | platform::kAttrHidden),
+              retain ? platform::kAttrReadOnly | platform::kAttrHidden : 0u);
+    platform::SetFileSystem(nullptr);
+  }
+}
 
 // Extracts `n` files of one folder; the file system's answers counted.
 int QueriesToExtract(int n) {

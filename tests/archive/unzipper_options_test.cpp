@@ -174,6 +174,7 @@ const std::vector<OptionCase>& Cases() {
       {"-h", "", "", "", {}, 0, "usage: unzipper", "=", {}},
       {"--help", "", "", "", {}, 0, "-x PATTERN", "=", {}},
       {"--version", "", "", "", {}, 0, "unzipper 1.", "=", {}},
+      {"--version", "", "", "", {}, 0, "(zip reader 217)", "=", {}},
       {"-z", "plain", "", "", {}, 3, "=", "unknown option -z", {}},
       {"--bogus", "plain", "", "", {}, 3, "=", "unknown option --bogus", {}},
       {"-qz", "plain", "", "", {}, 3, "=", "unknown option -z", {}},

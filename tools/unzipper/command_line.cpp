@@ -30,7 +30,8 @@ const char kUsage[] =
     "3 wrong usage, 130 interrupted (Ctrl-C).\n";
 
 std::string VersionText() {
-  return std::string("unzipper ") + kProductVersionText + " (zip reader 217)\n";
+  return std::string("unzipper ") + kProductVersionText + " (zip reader " +
+         std::to_string(TUnZipper::kThisVersion) + ")\n";
 }
 
 namespace {
