@@ -208,5 +208,37 @@ if command -v zip >/dev/null; then
   ((rc == 0)) && cmp -s "$cli/src/a.txt" "$cli/ro/a.txt" || fail "-o over a read-only file: exit $rc"
 fi
 
+# A logoff or a shutdown in the middle of a large entry that replaces a file: unzipper, in a
+# console of its own (a terminal), hears the session's end through a hidden window, removes what
+# it was writing and leaves the file as it was. (Wine tells windows of the session's end, with
+# wineboot -e, but gives a console program none of the console's events but Ctrl-C.)
+if command -v xvfb-run >/dev/null && command -v script >/dev/null; then
+  ended=$work/session
+  mkdir -p "$ended/out"
+  python3 - "$ended/big.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    with z.open("big.bin", "w", force_zip64=True) as f:
+        chunk = bytes(1 << 20)
+        for _ in range(1024):
+            f.write(chunk)
+PY
+  printf 'earlier\n' >"$ended/out/big.bin"
+  cat >"$ended/run.sh" <<EOF
+exec "$root/cmake/wine-run.sh" "$prefix" "$exe" -o -d '$(winpath "$ended/out")' '$(winpath "$ended/big.zip")'
+EOF
+  xvfb-run -a bash -c '
+    script -qfc "bash $1/run.sh" /dev/null >"$1/log" 2>&1 &
+    for _ in $(seq 600); do [[ -e $1/out/big.bin.~0 ]] && break; sleep 0.05; done
+    [[ -e $1/out/big.bin.~0 ]] && touch "$1/writing"
+    WINEPREFIX=$2 WINEARCH=win32 HOME=$2.home WINEDEBUG=-all wine wineboot -e
+    wait
+  ' _ "$ended" "$prefix"
+  checked=$((checked + 1))
+  [[ -e $ended/writing ]] || fail "session's end: the entry was never being written"
+  [[ ! -e $ended/out/big.bin.~0 ]] || fail "session's end: the entry's temporary file was left"
+  [[ $(cat "$ended/out/big.bin") == earlier ]] || fail "session's end: the earlier file changed"
+fi
+
 echo "unzipper_wine: $checked checks in $run runs, $failures failed"
 ((failures == 0))

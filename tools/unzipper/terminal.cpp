@@ -24,19 +24,20 @@ constexpr DWORD kCleanUpWait = 10000;  // ms; Windows ends the process sooner
 HANDLE input = nullptr;
 DWORD saved_mode = 0;
 volatile LONG echo_changed = 0;
+// Set once the run has ended and removed what it was writing.
+HANDLE run_finished = nullptr;
+// The thread of the window that hears the session's end, while there is one.
+HANDLE session_watch = nullptr;
 
 void RestoreEcho() {
   if (echo_changed != 0) SetConsoleMode(input, saved_mode);
 }
 
-// Ctrl-C and Ctrl+Break, and the console's window closed, the user logging off and the
-// system shutting down. After the last three Windows ends the process as soon as the handler
-// returns: it waits instead, while the run removes what it was writing and exits (Windows
-// allows some seconds for that).
-BOOL WINAPI OnConsoleControl(DWORD event) {
-  const bool ending =
-      event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !ending) return FALSE;
+// A stop: the run ends at its next block of data, entry or question. While an answer is awaited
+// nothing is being written, and the program ends at once. When the system ends the program as
+// soon as it is told the stop was taken (`ending`), that is told only once the run has removed
+// what it was writing (Windows allows some seconds for it).
+void Stop(bool ending) {
   interrupted = SIGINT;
   if (answer_awaited != 0) {
     RestoreEcho();
@@ -45,8 +46,48 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
               nullptr);
     ExitProcess(static_cast<UINT>(InterruptedExitCode()));
   }
-  if (ending) Sleep(kCleanUpWait);
-  return TRUE;
+  if (ending && run_finished != nullptr) WaitForSingleObject(run_finished, kCleanUpWait);
+}
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  return HandleConsoleEvent(event) ? TRUE : FALSE;
+}
+
+// A program that has loaded the window library (here through the shell's, for the command line)
+// is not told of a logoff or a shutdown by the console's events: Windows tells its windows. A
+// hidden window of its own, on a thread of its own, hears it. Only a program in a console window
+// makes one: that is the user's session, and a window would start a desktop's programs where
+// there was none.
+LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  if (message == WM_ENDSESSION) {
+    if (w != 0) Stop(true);
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+DWORD WINAPI WatchSessionEnd(void*) {
+  WNDCLASSW type{};
+  type.lpfnWndProc = OnSessionMessage;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.lpszClassName = L"unzipper: the session's end";
+  // Without a desktop to make windows on, only the console's events are heard.
+  HWND window = nullptr;
+  if (RegisterClassW(&type) != 0) {
+    window = CreateWindowExW(0, type.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                             type.hInstance, nullptr);
+  }
+  if (window == nullptr) return 0;
+  // Until the run has finished, and then the window goes before the program ends: a thread
+  // cut off in the midst of its window's work leaves the system (Wine at least) complaining.
+  while (MsgWaitForMultipleObjects(1, &run_finished, FALSE, INFINITE, QS_ALLINPUT) ==
+         WAIT_OBJECT_0 + 1) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  DestroyWindow(window);
+  return 0;
 }
 
 void EchoOff() {
@@ -94,9 +135,27 @@ bool IsTerminal(FILE* stream) {
 #endif
 }
 
-void CatchInterrupt() {
 #ifdef _WIN32
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+bool HandleConsoleEvent(unsigned long event) {
+  const bool ending =
+      event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !ending) return false;
+  Stop(ending);
+  return true;
+}
+#endif
+
+void CatchInterrupt() {
+  interrupted = 0;
+#ifdef _WIN32
+  if (run_finished == nullptr) {
+    run_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    if (GetConsoleWindow() != nullptr) {
+      session_watch = CreateThread(nullptr, 0, WatchSessionEnd, nullptr, 0, nullptr);
+    }
+  }
+  ResetEvent(run_finished);
 #else
   // Without SA_RESTART: a read in progress returns at once. Ctrl-C, a stop (kill, timeout, a
   // service manager) and a closed terminal all end the run the same way.
@@ -104,6 +163,17 @@ void CatchInterrupt() {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+void RunFinished() {
+#ifdef _WIN32
+  if (run_finished != nullptr) SetEvent(run_finished);
+  if (session_watch != nullptr) {
+    WaitForSingleObject(session_watch, 1000);
+    CloseHandle(session_watch);
+    session_watch = nullptr;
+  }
 #endif
 }
 

@@ -13,10 +13,19 @@ struct Interrupted {};
 
 // From now on Ctrl-C and the other stops mark the run as interrupted.
 void CatchInterrupt();
+// The run has ended and left nothing behind. A stop after which the system ends the program
+// at once (the console closed, a logoff, a shutdown) waits for this.
+void RunFinished();
 // 128 + the number of the signal that stopped the run: 130 (SIGINT), 143 (SIGTERM), 129 (SIGHUP).
 int InterruptedExitCode();
 // Throws Interrupted once Ctrl-C was pressed.
 void StopIfInterrupted();
+
+#ifdef _WIN32
+// What the console's control handler does with `event` (CTRL_C_EVENT ...), as Windows calls it
+// on a thread of its own; true when the event is one of the stops.
+bool HandleConsoleEvent(unsigned long event);
+#endif
 
 // While it lives, unzipper waits for an answer typed on standard input, not echoed when
 // `hidden` (on a terminal). Nothing is being written then, so Ctrl-C ends the program at once
