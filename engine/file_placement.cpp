@@ -8,12 +8,12 @@
 
 #include "engine/install_run.h"
 #include "engine/install_view.h"
-#include "engine/uninstall_record.h"
 #include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/path_safety.h"
 #include "platform/text.h"
+#include "records/uninstall_record.h"
 
 namespace {
 

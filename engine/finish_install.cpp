@@ -7,15 +7,15 @@
 #include "engine/file_associations.h"
 #include "engine/install_run.h"
 #include "engine/install_view.h"
-#include "engine/program_list_entry.h"
-#include "engine/uninstall_log.h"
-#include "engine/uninstall_record.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/path_safety.h"
 #include "platform/shell.h"
 #include "platform/wow64_paths.h"
+#include "records/program_list_entry.h"
+#include "records/uninstall_log.h"
+#include "records/uninstall_record.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "engine/install_view.h"
 #include "engine/placeholders.h"
-#include "engine/tree_removal.h"
-#include "engine/uninstall_record.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/tree_removal.h"
+#include "records/uninstall_record.h"
 
 InstallRun::InstallRun(const ProductConfig& config, InstallChoice choice,
                        std::string installer_path, InstallView& view)

@@ -15,9 +15,9 @@
 
 #include "archive/UnZipper.h"
 #include "config/product_config.h"
-#include "engine/install_journal.h"
 #include "engine/install_outcome.h"
 #include "platform/text_set.h"
+#include "records/install_journal.h"
 
 class InstallView;
 

@@ -1,6 +1,6 @@
 #include "shell/install_window.h"
 
-#include "engine/run_log.h"
+#include "records/run_log.h"
 #include "ui/dialogs.h"
 
 InstallWindow::InstallWindow() {

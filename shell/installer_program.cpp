@@ -1,8 +1,8 @@
 #include "shell/installer_program.h"
 
 #include "engine/install_outcome.h"
-#include "engine/run_log.h"
 #include "language/language_choice.h"
+#include "records/run_log.h"
 #include "shell/launch_options.h"
 #include "shell/main_window.h"
 #include "shell/unattended.h"

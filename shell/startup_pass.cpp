@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "config/bilingual.h"
-#include "engine/run_log.h"
 #include "language/language_choice.h"
 #include "platform/dos_time.h"
 #include "platform/file_name.h"
@@ -12,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/system_folders.h"
 #include "platform/text.h"
+#include "records/run_log.h"
 #include "shell/environment_window.h"
 #include "shell/install_window.h"
 #include "shell/main_window.h"

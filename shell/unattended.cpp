@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/run_log.h"
+#include "records/run_log.h"
 
 UnattendedView::UnattendedView(RunLog& log, Pause pause)
     : log_(log), pause_(std::move(pause)), prompts_(log) {

@@ -5,12 +5,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/install_journal.h"
-#include "engine/tree_removal.h"
 #include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/path_safety.h"
 #include "platform/text.h"
+#include "platform/tree_removal.h"
+#include "records/install_journal.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/uninstall_record.h"
-#include "uninstaller/uninstall_log_file.h"
+#include "records/uninstall_log_file.h"
+#include "records/uninstall_record.h"
 
 struct RemovalResult {
   std::vector<std::string> not_deleted;   // listed paths that are still there

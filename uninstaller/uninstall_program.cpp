@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/install_journal.h"
-#include "engine/program_list_entry.h"
-#include "engine/run_log.h"
 #include "language/language_choice.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
 #include "platform/system_folders.h"
 #include "platform/text.h"
+#include "records/install_journal.h"
+#include "records/program_list_entry.h"
+#include "records/run_log.h"
 #include "ui/dialogs.h"
 #include "uninstaller/removal.h"
 

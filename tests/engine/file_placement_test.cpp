@@ -1,7 +1,7 @@
 // File placement: where each entry goes, what replaces what, the Retry/Next question,
 // exclusion and unsafe names.
 #include "engine/file_placement.h"
-#include "engine/uninstall_record.h"
+#include "records/uninstall_record.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

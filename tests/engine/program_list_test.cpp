@@ -1,5 +1,5 @@
 // The installation's entry in the system's list of installed programs.
-#include "engine/program_list_entry.h"
+#include "records/program_list_entry.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

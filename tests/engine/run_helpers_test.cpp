@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "decode/crc32.h"
-#include "engine/install_journal.h"
 #include "engine/placeholders.h"
-#include "engine/tree_removal.h"
+#include "platform/tree_removal.h"
+#include "records/install_journal.h"
 #include "tests/fakes/fake_system.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The installer run from a deployment script: the command line, no window and no question
 // with /S, the UTF-8 log, the exit status, and where the shortcuts go.
 #include "config/bilingual.h"
-#include "engine/install_journal.h"
-#include "engine/program_list_entry.h"
-#include "engine/run_log.h"
+#include "records/install_journal.h"
+#include "records/program_list_entry.h"
+#include "records/run_log.h"
 #include "shell/installer_program.h"
 #include "shell/unattended.h"
 #include "tests/fakes/fake_shell.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/install_journal.h"
-#include "engine/program_list_entry.h"
 #include "language/language_choice.h"
 #include "platform/text.h"
+#include "records/install_journal.h"
+#include "records/program_list_entry.h"
 #include "tests/fakes/fake_system.h"
 #include "ui/dialog_texts.h"
 

@@ -1,5 +1,5 @@
 // The record beside the uninstall log: its text, what is not a record, where it lies.
-#include "engine/uninstall_record.h"
+#include "records/uninstall_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/program_list_entry.h"
+#include "records/program_list_entry.h"
 
 #include "config/product_config.h"
 #include "platform/registry.h"

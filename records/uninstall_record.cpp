@@ -1,4 +1,4 @@
-#include "engine/uninstall_record.h"
+#include "records/uninstall_record.h"
 
 #include <charconv>
 #include <cstdio>

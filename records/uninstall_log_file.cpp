@@ -1,4 +1,4 @@
-#include "uninstaller/uninstall_log_file.h"
+#include "records/uninstall_log_file.h"
 
 #include "platform/file_system.h"
 #include "platform/text.h"

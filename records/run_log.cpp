@@ -1,4 +1,4 @@
-#include "engine/run_log.h"
+#include "records/run_log.h"
 
 #include <ctime>
 #include <exception>

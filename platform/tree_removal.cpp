@@ -1,4 +1,4 @@
-#include "engine/tree_removal.h"
+#include "platform/tree_removal.h"
 
 #include "platform/file_system.h"
 

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/uninstall_record.h"
 #include "platform/stream.h"
+#include "records/uninstall_record.h"
 
 // The machine lock of every installation and removal: one at a time, so that a journal found
 // is a killed run's, never a live one's.

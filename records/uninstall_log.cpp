@@ -1,10 +1,10 @@
-#include "engine/uninstall_log.h"
+#include "records/uninstall_log.h"
 
-#include "engine/install_journal.h"
 #include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/text_set.h"
+#include "records/install_journal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/install_journal.h"
+#include "records/install_journal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,12 +6,12 @@
 #include <unordered_map>
 
 #include "decode/crc32.h"
-#include "engine/tree_removal.h"
 #include "platform/exceptions.h"
 #include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/text_set.h"
+#include "platform/tree_removal.h"
 
 // The journal file: a first line, then one line per change, written before the change is
 // made; "forget" cancels the change line before it (a change that did not happen or was

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/uninstall_record.h"
+#include "records/uninstall_record.h"
 
 class InstallJournal;
 

@@ -2,10 +2,10 @@
 // the failures that must leave an earlier log untouched.
 #include <gtest/gtest.h>
 
-#include "engine/install_journal.h"
-#include "engine/uninstall_log.h"
 #include "platform/exceptions.h"
 #include "platform/text.h"
+#include "records/install_journal.h"
+#include "records/uninstall_log.h"
 #include "tests/fakes/fake_system.h"
 
 #ifdef _WIN32
