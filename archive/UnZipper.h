@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "archive/buffer_stream.h"
+#include "archive/entry_list.h"
 #include "archive/reader_prompts.h"
 #include "archive/zip_records.h"
 #include "decode/decode_context.h"
@@ -150,8 +151,8 @@ class TUnZipper {
   std::string ZipComment();
   // The directory was rebuilt from the local headers: the archive is damaged.
   bool LocalScanUsed() const { return local_scan_used_; }
-  // The entry at `index` of the indexed list (for listings).
-  const TZipHeaderInfo& Entry(int index) const;
+  // A copy of the entry at `index` of the indexed list (for listings).
+  TZipHeaderInfo Entry(int index) const;
 
   void DefaultGetNextDisk(TUnZipper* sender, int next_disk, std::string& fname);
 
@@ -184,7 +185,11 @@ class TUnZipper {
   bool FindLocalSignature(uint32_t& idle);
   bool DiskLabelMatches(int number) const;
   void ReleaseLists();
-  const TZipHeaderInfo& CheckedEntry(int index) const;
+  // The place in EntryList of the entry at `index` of the indexed list; EListError outside it.
+  int32_t CheckedIndex(int index) const;
+  int32_t Listed(int index) const {
+    return sorted_view_.empty() ? index : sorted_view_[static_cast<size_t>(index)];
+  }
   template <typename ReadFn>
   std::string WithArchive(ReadFn read);
 
@@ -253,8 +258,8 @@ class TUnZipper {
   ReaderPrompts* prompts_;
 
   std::unique_ptr<TSortedZip> entry_list_;
-  std::unique_ptr<TSortedZip> sorted_view_;  // the indexed list when SortMode is not ByNone
-  TSortedZip* sorted_list_ = nullptr;        // entry_list_ or sorted_view_
+  // The indexed list's order when SortMode is not ByNone: indexes into entry_list_.
+  std::vector<int32_t> sorted_view_;
   TEndCentral end_central_;
   std::unique_ptr<BufferedFileStream> archive_stream_;
   uint32_t archive_date_ = 0;

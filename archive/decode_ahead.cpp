@@ -30,9 +30,10 @@ bool TUnZipper::DecodeAhead::Allowed(const TUnZipper& zip) {
   if (zip.dest_dir_.empty()) return false;
   // The files in flight go to a folder of the run's, which no entry may name.
   for (int i = 0; i < zip.Count(); ++i) {
-    const TZipHeaderInfo& e = *zip.sorted_list_->Entry(i);
-    if (e.Selected &&
-        platform::AsciiLower(e.Directory() + e.Filename()).find(kTempFolder) != std::string::npos) {
+    const int32_t at = zip.Listed(i);
+    if ((*zip.entry_list_)[at].Selected &&
+        platform::AsciiLower(zip.entry_list_->FullName(at)).find(kTempFolder) !=
+            std::string::npos) {
       return false;
     }
   }
@@ -126,18 +127,21 @@ void TUnZipper::DecodeAhead::Turn(int index) {
   }
   next_ = std::max(next_, index);
   while (jobs_.size() < window_ && next_ < zip_.Count()) {
-    const TZipHeaderInfo& e = *zip_.sorted_list_->Entry(next_);
-    if (e.Selected && e.UncompressedSize >= zip_.SmallestAhead && zip_.DecodableAhead(e)) {
+    const int32_t at = zip_.Listed(next_);
+    const TSortedZip::Record& e = (*zip_.entry_list_)[at];
+    if (e.Selected && e.UncompressedSize >= zip_.SmallestAhead) {
       auto job = std::make_unique<Job>();
-      job->index = next_;
-      job->entry.Assign(e);
-      if (!temp_dir_.empty()) job->temp = temp_dir_ + "\\" + std::to_string(made_++);
-      {
-        const std::lock_guard<std::mutex> hold(lock_);
-        queued_.push_back(job.get());
+      zip_.entry_list_->CopyTo(at, job->entry);
+      if (zip_.DecodableAhead(job->entry)) {
+        job->index = next_;
+        if (!temp_dir_.empty()) job->temp = temp_dir_ + "\\" + std::to_string(made_++);
+        {
+          const std::lock_guard<std::mutex> hold(lock_);
+          queued_.push_back(job.get());
+        }
+        queued_more_.notify_one();
+        jobs_.push_back(std::move(job));
       }
-      queued_more_.notify_one();
-      jobs_.push_back(std::move(job));
     }
     ++next_;
   }

@@ -262,7 +262,7 @@ struct TUnZipper::EntryFile {
 
 void TUnZipper::ExtractEntry(int index) {
   retry_entry_ = false;
-  current_entry_.Assign(*sorted_list_->Entry(index));
+  entry_list_->CopyTo(Listed(index), current_entry_);
   const TZipHeaderInfo& entry = current_entry_;
   if (const auto reason = Refusal(entry)) {
     Skip(*reason, index);

@@ -142,13 +142,12 @@ bool TUnZipper::ScanLocalHeaders() {
   s.Seek(ExtensionOf(zip_name_) == ".EXE" ? 14000 : 0, 0);
   uint32_t idle = 0;
   if (!FindLocalSignature(idle)) return false;
-  entry_list_ = std::make_unique<TSortedZip>(TSortedObjectList::kError, true);
-  sorted_list_ = entry_list_.get();
+  entry_list_ = std::make_unique<TSortedZip>();
   const int64_t file_size = s.Size();
+  TZipHeaderInfo entry;
   for (;;) {
-    auto entry = std::make_unique<TZipHeaderInfo>();
     const int64_t at = s.Position();
-    if (!entry->ReadLocalHeader(s)) {
+    if (!entry.ReadLocalHeader(s)) {
       // The records after the entries, or else bytes that are no record: the next local
       // header may lie beyond them.
       uint8_t sig[4] = {};
@@ -161,27 +160,25 @@ bool TUnZipper::ScanLocalHeaders() {
       continue;
     }
     const int64_t data_start = s.Position();
-    if (entry->HasDescriptor() && entry->CompressedSize == 0) {
-      if (!FindDescriptor(s, data_start, *entry)) {
+    if (entry.HasDescriptor() && entry.CompressedSize == 0) {
+      if (!FindDescriptor(s, data_start, entry)) {
         // Its end is unknown: it cannot be extracted, and the entries after it are found by
-        // their signatures.
-        entry->SizesKnown = false;
-        TZipHeaderInfo* lost = AddOwned(*entry_list_, std::move(entry));
+        // their signatures; when nothing follows, the archive ends inside it.
+        entry.SizesKnown = false;
         s.Seek(data_start, 0);
-        if (!FindLocalSignature(idle)) {
-          // Nothing follows: the archive ends inside it.
-          lost->Truncated = true;
-          break;
-        }
+        const bool more = FindLocalSignature(idle);
+        entry.Truncated = !more;
+        entry_list_->Add(entry);
+        if (!more) break;
         continue;
       }
     } else {
       const int64_t room = file_size - data_start;
-      entry->Truncated = entry->CompressedSize < 0 || entry->CompressedSize > room;
-      s.Seek(data_start + (entry->Truncated ? room : entry->CompressedSize), 0);
-      SkipDescriptor(s, *entry);
+      entry.Truncated = entry.CompressedSize < 0 || entry.CompressedSize > room;
+      s.Seek(data_start + (entry.Truncated ? room : entry.CompressedSize), 0);
+      SkipDescriptor(s, entry);
     }
-    AddOwned(*entry_list_, std::move(entry));
+    entry_list_->Add(entry);
   }
   // A signature with no entry behind it (ten bytes that begin like a zip) is no archive.
   if (entry_list_->Count() == 0) return false;

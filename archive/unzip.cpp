@@ -41,14 +41,14 @@ int TUnZipper::ExtractionPass() {
   folder_checked_.clear();
   files_extracted_ = Count();
   for (int i = 0; i < Count(); ++i) {
-    TZipHeaderInfo& e = *sorted_list_->Entry(i);
+    TSortedZip::Record& e = (*entry_list_)[Listed(i)];
     e.Selected = DoAll;
     if (e.IsDirectory() && !RecreateDirs) {
       e.Selected = false;
       --files_extracted_;
       continue;
     }
-    const std::string name = platform::AsciiLower(e.Directory() + e.Filename());
+    const std::string name = platform::AsciiLower(entry_list_->FullName(Listed(i)));
     for (const std::string& pattern : files_list_) {
       if (IsMatch(pattern, name)) {
         e.Selected = true;
@@ -73,7 +73,7 @@ int TUnZipper::ExtractionPass() {
     // With DoAll every entry is selected but the directories that are not recreated: they
     // would do nothing, and a refused one would count twice.
     for (int i = 0; i < Count(); ++i) {
-      if (!sorted_list_->Entry(i)->Selected) continue;
+      if (!(*entry_list_)[Listed(i)].Selected) continue;
       if (ahead_allowed_ && !ahead_) {
         ahead_ = DecodeAhead::Start(*this);
         ahead_allowed_ = ahead_ != nullptr;

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/UnZipper.h"
@@ -53,8 +54,7 @@ void TUnZipper::SetZipName(const std::string& value) {
 }
 
 void TUnZipper::ReleaseLists() {
-  sorted_view_.reset();
-  sorted_list_ = nullptr;
+  sorted_view_.clear();
   entry_list_.reset();
 }
 
@@ -191,10 +191,7 @@ void TUnZipper::ReadZip() {
     scan_or_fail();
   }
 
-  if (!scanned) {
-    entry_list_ = std::make_unique<TSortedZip>(TSortedObjectList::kError, true);
-    sorted_list_ = entry_list_.get();
-  }
+  if (!scanned) entry_list_ = std::make_unique<TSortedZip>();
   try {
     ReadCentralDirectory(scanned, shift);
   } catch (const std::bad_alloc&) {
@@ -224,47 +221,46 @@ bool TUnZipper::CentralDirectoryAt(uint64_t offset) {
 void TUnZipper::ReadCentralDirectory(bool scanned, uint64_t shift) {
   const bool continue_on_next_disk = !scanned && MultiMode() != mmSingleFile;
   const auto next_disk = [this]() -> TStream* { return LoadDisk(current_disk_ + 2); };
-  // Memory stays proportional to the entries: each record is read from bytes of the file
-  // that no other record reads, and a count that the records do not back ends at the first
-  // two that cannot be read (they collide in the list).
+  // Memory stays proportional to the records in the file: room for no more than the directory's
+  // bytes can hold, each record read from bytes of the file that no other record reads, and a
+  // count that the records do not back ends at the second that cannot be read (the two would
+  // be at one place).
+  const uint64_t fit =
+      static_cast<uint64_t>(std::max<int64_t>(archive_stream_->Size(), 0)) / kCentralHeaderSize;
+  if (!scanned) entry_list_->Reserve(static_cast<size_t>(std::min(end_central_.TotalEntries, fit)));
+  TZipHeaderInfo entry;
+  bool unread = false;
   for (uint64_t i = 0; i < end_central_.TotalEntries; ++i) {
-    auto entry = std::make_unique<TZipHeaderInfo>();
     TStream* stream = archive_stream_.get();
-    const bool read = entry->ReadCentralHeader(
+    entry.Clear();
+    const bool read = entry.ReadCentralHeader(
         stream, continue_on_next_disk ? std::function<TStream*()>(next_disk) : nullptr);
-    if (entry->DiskNumberStart < part_starts_.size()) {
-      entry->LocalHeaderOffset += static_cast<uint64_t>(part_starts_[entry->DiskNumberStart]);
-      entry->DiskNumberStart = 0;
+    if (entry.DiskNumberStart < part_starts_.size()) {
+      entry.LocalHeaderOffset += static_cast<uint64_t>(part_starts_[entry.DiskNumberStart]);
+      entry.DiskNumberStart = 0;
     }
-    entry->LocalHeaderOffset += shift;
+    entry.LocalHeaderOffset += shift;
     if (!scanned) {
-      TZipHeaderInfo* added = AddOwned(*entry_list_, std::move(entry));
-      if (end_central_.ThisDisk > 0 && added->HasComment())
-        FileComment(entry_list_->IndexOf(added));
+      if (!read && std::exchange(unread, true)) throw EListError("Duplicate Object index");
+      entry_list_->Add(entry);
+      if (end_central_.ThisDisk > 0 && entry.HasComment()) FileComment(entry_list_->Count() - 1);
     } else if (read) {
-      int32_t at = 0;
-      if (entry_list_->Search(entry.get(), at)) {
-        TZipHeaderInfo* target = entry_list_->Entry(at);
-        const uint64_t own_offset = target->LocalHeaderOffset;
-        const bool truncated = target->Truncated;
-        target->Assign(*entry);
-        target->LocalHeaderOffset = own_offset;
-        target->Truncated = truncated;
-      }
+      const int32_t at = entry_list_->Find(entry.DiskNumberStart, entry.LocalHeaderOffset);
+      if (at >= 0) entry_list_->Update(at, entry);
     }
   }
+  if (!scanned) entry_list_->OrderByPlace();
 }
 
 // In archive order, an entry whose local header and data reach the next one's local header
 // overlaps it: such archives make a few bytes decode into many files of the same data.
 void TUnZipper::RefuseOverlaps() {
-  for (int32_t i = 1; i < entry_list_->Count(); ++i) {
-    const TZipHeaderInfo& before = *entry_list_->Entry(i - 1);
-    const TZipHeaderInfo& after = *entry_list_->Entry(i);
-    if (before.DiskNumberStart == after.DiskNumberStart &&
-        before.EarliestEnd() > after.LocalHeaderOffset) {
-      const std::string message = "Entries overlap: \"" + before.Directory() + before.Filename() +
-                                  "\" runs into \"" + after.Directory() + after.Filename() + "\"";
+  const TSortedZip& list = *entry_list_;
+  for (int32_t i = 1; i < list.Count(); ++i) {
+    if (list[i - 1].DiskNumberStart == list[i].DiskNumberStart &&
+        list[i - 1].EarliestEnd() > list[i].LocalHeaderOffset) {
+      const std::string message = "Entries overlap: \"" + list.FullName(i - 1) + "\" runs into \"" +
+                                  list.FullName(i) + "\"";
       ClearZip();
       throw EBadZipFile(message);
     }
@@ -317,15 +313,8 @@ void TUnZipper::DefaultGetNextDisk(TUnZipper*, int next_disk, std::string& fname
 }
 
 void TUnZipper::ApplySortMode(TZipSortMode mode) {
-  sorted_view_.reset();
-  if (mode == ByNone || !entry_list_) {
-    sorted_list_ = entry_list_.get();
-  } else {
-    sorted_view_ = std::make_unique<TSortedZip>(TSortedObjectList::kAccept, false);
-    sorted_view_->SortMode = mode;
-    for (int32_t i = 0; i < entry_list_->Count(); ++i) sorted_view_->Add(entry_list_->Get(i));
-    sorted_list_ = sorted_view_.get();
-  }
+  sorted_view_.clear();
+  if (mode != ByNone && entry_list_) sorted_view_ = entry_list_->Ordered(mode);
   SortMode = mode;
 }
 
@@ -333,24 +322,23 @@ int TUnZipper::Count() const {
   return entry_list_ ? entry_list_->Count() : 0;
 }
 
-const TZipHeaderInfo& TUnZipper::CheckedEntry(int index) const {
+int32_t TUnZipper::CheckedIndex(int index) const {
   if (index < 0 || index >= Count()) {
     throw EListError("Index " + std::to_string(index) + " is out of range");
   }
-  return *sorted_list_->Entry(index);
+  return Listed(index);
 }
 
-const TZipHeaderInfo& TUnZipper::Entry(int index) const {
-  return CheckedEntry(index);
+TZipHeaderInfo TUnZipper::Entry(int index) const {
+  return entry_list_->Entry(CheckedIndex(index));
 }
 
 std::string TUnZipper::Filename(int index) const {
-  return CheckedEntry(index).Filename();
+  return entry_list_->Filename(CheckedIndex(index));
 }
 
 std::string TUnZipper::FullName(int index) const {
-  const TZipHeaderInfo& e = CheckedEntry(index);
-  return e.Directory() + e.Filename();
+  return entry_list_->FullName(CheckedIndex(index));
 }
 
 namespace {
@@ -383,19 +371,20 @@ std::string TUnZipper::WithArchive(ReadFn read) {
 }
 
 std::string TUnZipper::FileComment(int index) {
-  CheckedEntry(index);
-  TZipHeaderInfo& entry = *sorted_list_->Entry(index);
+  const int32_t at = CheckedIndex(index);
+  const TSortedZip::Record& entry = (*entry_list_)[at];
   if (!entry.HasComment()) return "";
-  if (!entry.FileComment) {
-    entry.FileComment = WithArchive([&entry](TStream& s) {
-      s.Seek(entry.CentralHeaderOffset, 0);
-      uint8_t h[kCentralHeaderSize];
-      if (s.Read(h, kCentralHeaderSize) != kCentralHeaderSize) return std::string();
-      s.Seek(GetU16(h + 28) + GetU16(h + 30), 1);
-      return ReadText(s, GetU16(h + 32));
-    });
-  }
-  return *entry.FileComment;
+  if (const std::string* kept = entry_list_->Comment(at)) return *kept;
+  const int64_t header_at = entry.CentralHeaderOffset;
+  std::string comment = WithArchive([header_at](TStream& s) {
+    s.Seek(header_at, 0);
+    uint8_t h[kCentralHeaderSize];
+    if (s.Read(h, kCentralHeaderSize) != kCentralHeaderSize) return std::string();
+    s.Seek(GetU16(h + 28) + GetU16(h + 30), 1);
+    return ReadText(s, GetU16(h + 32));
+  });
+  entry_list_->KeepComment(at, comment);
+  return comment;
 }
 
 std::string TUnZipper::ZipComment() {

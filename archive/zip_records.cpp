@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "archive/helpers.h"
 #include "archive/stored_name.h"
-#include "platform/dos_time.h"
-#include "platform/text.h"
 
 uint16_t GetU16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -73,15 +70,15 @@ void TZipHeaderInfo::SetDirectory(const std::string& value) {
   NameLength = static_cast<uint16_t>(directory_.size() + filename_.size());
 }
 
-void TZipHeaderInfo::SetPath(const std::string& stored_name) {
-  // The name after the last "\" or ":" is the file name; the rest is the directory.
+void TZipHeaderInfo::SetStoredPath(std::string_view stored_name) {
   const auto cut = stored_name.find_last_of("\\:");
-  const size_t split = cut == std::string::npos ? 0 : cut + 1;
-  filename_.clear();
-  directory_.clear();
-  SetDirectory(stored_name.substr(0, split));
-  SetFilename(stored_name.substr(split));
-  separator_added_ = cut != std::string::npos && stored_name[cut] == ':';
+  const size_t split = cut == std::string_view::npos ? 0 : cut + 1;
+  directory_.assign(stored_name.substr(0, split));
+  // A directory part that ends in ":" gets its "\" as SetDirectory gives it.
+  separator_added_ = split > 0 && stored_name[cut] == ':';
+  if (separator_added_) directory_ += '\\';
+  filename_.assign(stored_name.substr(split));
+  NameLength = static_cast<uint16_t>(directory_.size() + filename_.size());
 }
 
 std::string TZipHeaderInfo::StoredPath() const {
@@ -177,12 +174,6 @@ void TZipHeaderInfo::ApplyAesExtra(const std::string& extra) {
   AesMethod = GetU16(field + 5);
 }
 
-uint64_t TZipHeaderInfo::EarliestEnd() const {
-  if (CompressedSize < 0) return UINT64_MAX;
-  const uint64_t length = static_cast<uint64_t>(CompressedSize) + kLocalHeaderSize;
-  return LocalHeaderOffset > UINT64_MAX - length ? UINT64_MAX : LocalHeaderOffset + length;
-}
-
 bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
                                        const std::function<TStream*()>& next_disk) {
   const int64_t start = stream->Position();
@@ -211,7 +202,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream,
       ApplyZip64Extra(extra, true);
       ApplyTimestampExtra(extra);
       ApplyAesExtra(extra);
-      SetPath(StoredNameToText(*name, Flags, extra));
+      SetStoredPath(StoredNameToText(*name, Flags, extra));
       CentralHeaderOffset = start;
       return true;
     }
@@ -234,7 +225,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
       ApplyZip64Extra(*extra, false);
       ApplyTimestampExtra(*extra);
       ApplyAesExtra(*extra);
-      SetPath(StoredNameToText(*name, Flags, *extra));
+      SetStoredPath(StoredNameToText(*name, Flags, *extra));
       LocalHeaderOffset = static_cast<uint64_t>(start);
       return true;
     }
@@ -349,47 +340,4 @@ bool TEndCentral::ReadZip64End(TStream& stream, int64_t end_record_pos) {
   if (CentralDirOffset == kAllOnes32) CentralDirOffset = GetU64(r + 48);
   CentralDirEnd = record_pos;
   return true;
-}
-
-namespace {
-double DateValue(uint32_t dos) {
-  const auto t = platform::DosToUnixTime(dos);
-  return t ? static_cast<double>(*t) : 0.0;
-}
-int Descending(bool key_larger) {
-  return key_larger ? 1 : -1;
-}
-}  // namespace
-
-int TSortedZip::Compare(const TObject* item_object, const TObject* key_object) const {
-  const auto& item = *static_cast<const TZipHeaderInfo*>(item_object);
-  const auto& key = *static_cast<const TZipHeaderInfo*>(key_object);
-  switch (SortMode) {
-    case ByName:
-      return platform::CompareTextAscii(item.Directory() + item.Filename(),
-                                        key.Directory() + key.Filename());
-    case ByFileName:
-      return platform::CompareTextAscii(item.Filename(), key.Filename());
-    case ByDirectoryName:
-      return platform::CompareTextAscii(item.Directory(), key.Directory());
-    case ByDate:
-      return Descending(DateValue(key.FileDateTime) > DateValue(item.FileDateTime));
-    case ByCompressedSize:
-      return Descending(key.CompressedSize > item.CompressedSize);
-    case ByUnCompressedSize:
-      return Descending(key.UncompressedSize > item.UncompressedSize);
-    case ByRate:
-      return Percent64(key.UncompressedSize, key.CompressedSize) -
-             Percent64(item.UncompressedSize, item.CompressedSize);
-    case ByNone: {
-      // Archive order: offsets beyond 2 GiB come after the smaller ones.
-      if (item.DiskNumberStart != key.DiskNumberStart) {
-        return item.DiskNumberStart < key.DiskNumberStart ? -1 : 1;
-      }
-      const uint64_t a = item.LocalHeaderOffset;
-      const uint64_t b = key.LocalHeaderOffset;
-      return a < b ? -1 : a > b ? 1 : 0;
-    }
-  }
-  return -1;
 }

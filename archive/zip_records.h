@@ -1,7 +1,7 @@
 // The archive's records as the reader keeps them (PKWARE APPNOTE 4.3.7 local file header,
 // 4.3.12 central directory header, 4.3.16 end of central directory record, with their ZIP64
 // forms: 4.3.14 and 4.3.15 the ZIP64 end record and its locator, 4.5.3 the ZIP64 extra
-// field), and the sorted entry list.
+// field).
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,8 @@ class TZipHeaderInfo : public TObject {
   const std::string& Directory() const { return directory_; }
   void SetFilename(const std::string& value);
   void SetDirectory(const std::string& value);
+  // Directory and Filename from the path as stored: the file name follows the last "\" or ":".
+  void SetStoredPath(std::string_view stored_name);
   // The path as stored ("/" as "\"): "a.txt:s" stays so, where Directory + Filename reads
   // "a.txt:\s".
   std::string StoredPath() const;
@@ -62,9 +64,6 @@ class TZipHeaderInfo : public TObject {
   bool ReadCentralHeader(TStream*& stream, const std::function<TStream*()>& next_disk);
   // Leaves the stream after the extra field.
   bool ReadLocalHeader(TStream& stream);
-  // Where the entry's data ends at the earliest: its local header, counted without name and
-  // extra field, and its compressed bytes. Another entry that starts before it overlaps.
-  uint64_t EarliestEnd() const;
 
   uint16_t VersionMadeBy;
   uint16_t VersionNeeded;
@@ -106,7 +105,6 @@ class TZipHeaderInfo : public TObject {
   uint32_t UnixMode() const { return ExternalAttributes >> 16; }
 
  private:
-  void SetPath(const std::string& stored_name);
   void SetSharedFields(const uint8_t* p);
   // Takes the values of the ZIP64 extra field that stand in for fields set to all ones.
   void ApplyZip64Extra(const std::string& extra, bool central);
@@ -157,15 +155,4 @@ enum TZipSortMode : uint8_t {
   ByUnCompressedSize,
   ByRate,
   ByNone
-};
-
-class TSortedZip : public TSortedObjectList {
- public:
-  TSortedZip(DuplicatesRule duplicates, bool owns_objects)
-      : TSortedObjectList(duplicates, owns_objects) {}
-  int Compare(const TObject* item, const TObject* key) const override;
-
-  TZipHeaderInfo* Entry(int32_t index) const { return static_cast<TZipHeaderInfo*>(Get(index)); }
-
-  TZipSortMode SortMode = ByNone;
 };

@@ -51,6 +51,7 @@ class LookupTable {
   friend int BuildTables(const uint8_t*, unsigned, unsigned, const uint16_t*, const uint8_t*,
                          LookupTable&, unsigned&);
   friend void FreeTables(LookupTable&);
+  friend class TableFiller;
   // Adds a table of n entries and returns where it starts. The entries are not cleared:
   // BuildTables fills every one.
   uint32_t AddTable(uint32_t n);

@@ -1,8 +1,11 @@
-// A directory larger than memory allows: the reader says so and forgets the archive. The
-// allocation that fails is chosen by this file's operator new, which otherwise only counts.
+// The directory's memory: a small multiple of its names' bytes, and a directory larger than
+// memory allows is named and forgotten. This file's operator new counts the bytes in use and
+// fails the allocation a test chooses.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -13,6 +16,10 @@
 namespace {
 // Allocations until one fails once; -1: none fails.
 std::atomic<long> allocations_until_failure{-1};
+// Bytes allocated and not yet freed.
+std::atomic<long long> bytes_in_use{0};
+// Each block carries its size in front, kept aligned as malloc's.
+constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
 }  // namespace
 
 // Every form of new and delete but the aligned ones, so that each allocation is freed by its
@@ -24,8 +31,18 @@ void* Allocate(std::size_t size) {
   while (left >= 0 && !allocations_until_failure.compare_exchange_weak(left, left - 1)) {
   }
   if (left == 0) throw std::bad_alloc();
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (void* p = std::malloc(size + kSizeHeader)) {
+    *static_cast<std::size_t*>(p) = size;
+    bytes_in_use += static_cast<long long>(size);
+    return static_cast<char*>(p) + kSizeHeader;
+  }
   throw std::bad_alloc();
+}
+void Free(void* p) {
+  if (p == nullptr) return;
+  void* block = static_cast<char*>(p) - kSizeHeader;
+  bytes_in_use -= static_cast<long long>(*static_cast<std::size_t*>(block));
+  std::free(block);
 }
 }  // namespace
 
@@ -46,25 +63,52 @@ void* Allocate(std::size_t size) {
   return operator new(size, std::nothrow);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
+  Free(p);
 }
 [[gnu::noinline]] void operator delete[](void* p) noexcept {
-  std::free(p);
+  Free(p);
 }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+  Free(p);
 }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
+  Free(p);
 }
 [[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  Free(p);
 }
 [[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  Free(p);
 }
 
 namespace {
+
+// Bytes the directory of `entries` entries holds once read, each named like
+// "folder012/file00345.txt" (23 bytes).
+long long DirectoryBytes(int entries) {
+  ZipBuilder many;
+  for (int i = 0; i < entries; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "folder%03d/file%05d.txt", i % 1000, i);
+    many.Add({.name = name});
+  }
+  ScratchDir dir;
+  const std::string path = WriteArchive(dir, "many.zip", many.Build());
+  TUnZipper zip;
+  zip.SetZipName(path);
+  const long long before = bytes_in_use;
+  zip.OpenZip();
+  return bytes_in_use - before;
+}
+
+TEST(DirectoryMemory, TheDirectoryKeepsLittleMoreThanItsNames) {
+  const long long small = DirectoryBytes(1000);
+  const long long large = DirectoryBytes(8000);
+  // Per further entry: its 23 bytes of name and a record of fixed size, nothing else that
+  // grows with the entries (no allocation of its own; the names' arena may hold twice theirs).
+  const double per_entry = static_cast<double>(large - small) / 7000;
+  EXPECT_LE(per_entry, 2 * 23 + 96) << per_entry;
+}
 
 TEST(DirectoryMemory, ADirectoryBeyondMemoryIsNamedAndForgotten) {
   ZipBuilder many;
