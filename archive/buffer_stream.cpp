@@ -31,6 +31,11 @@ int64_t BufferedStream::BufferOffset() const {
   return 0;
 }
 
+int64_t BufferedStream::SourcePosition() {
+  if (source_pos_ < 0) source_pos_ = source_->Seek(0, 1);
+  return source_pos_;
+}
+
 int32_t BufferedStream::Read(void* data, int32_t count) {
   if (direction_ == Direction::Writing) {
     FlushBuffer();
@@ -53,7 +58,7 @@ int32_t BufferedStream::Read(void* data, int32_t count) {
 
 int32_t BufferedStream::Write(const void* data, int32_t count) {
   if (direction_ == Direction::Reading) {
-    source_->Seek(BufferOffset(), 1);
+    source_pos_ = source_->Seek(SourcePosition() + BufferOffset(), 0);
     pos_ = -1;
     direction_ = Direction::None;
   }
@@ -80,7 +85,7 @@ int32_t BufferedStream::Write(const void* data, int32_t count) {
 }
 
 int64_t BufferedStream::Seek(int64_t offset, int origin) {
-  const int64_t current = source_->Seek(0, 1) + BufferOffset();
+  const int64_t current = SourcePosition() + BufferOffset();
   int64_t target = 0;
   switch (origin) {
     case 0:
@@ -109,7 +114,7 @@ int64_t BufferedStream::Seek(int64_t offset, int origin) {
     return target;
   }
   if (direction_ == Direction::Writing && !FlushBuffer()) throw EStreamError(StreamMessage(1));
-  source_->Seek(target, 0);
+  source_pos_ = source_->Seek(target, 0);
   pos_ = -1;
   direction_ = Direction::None;
   return target;
@@ -117,6 +122,7 @@ int64_t BufferedStream::Seek(int64_t offset, int origin) {
 
 bool BufferedStream::FillBuffer() {
   const int32_t n = source_->Read(buffer_.get(), kBufferSize);
+  source_pos_ = n >= 0 && source_pos_ >= 0 ? source_pos_ + n : -1;
   pos_ = 0;
   end_ = std::max(n, 0);
   direction_ = end_ > 0 ? Direction::Reading : Direction::None;
@@ -129,7 +135,9 @@ bool BufferedStream::FlushBuffer() {
 
 bool BufferedStream::WritePending() {
   const int32_t pending = std::max(pos_, 0);
-  const bool ok = source_->Write(buffer_.get(), pending) == pending;
+  const int32_t written = source_->Write(buffer_.get(), pending);
+  source_pos_ = written >= 0 && source_pos_ >= 0 ? source_pos_ + written : -1;
+  const bool ok = written == pending;
   pos_ = 0;
   direction_ = Direction::None;
   return ok;

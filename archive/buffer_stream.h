@@ -38,11 +38,15 @@ class BufferedStream : public TStream {
  private:
   int64_t BufferOffset() const;
   bool WritePending();
+  // Where the source stands, asked of it only while not known: a system call per entry's
+  // header costs more than the reading it serves.
+  int64_t SourcePosition();
 
   std::unique_ptr<uint8_t[]> buffer_;
   int32_t pos_ = -1;  // -1: the buffer holds nothing for the current position
   int32_t end_ = 0;
   Direction direction_ = Direction::None;
+  int64_t source_pos_ = -1;  // -1: not known
 };
 
 class BufferedFileStream : public BufferedStream {
