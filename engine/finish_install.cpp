@@ -52,9 +52,11 @@ void InstallRun::FinishInstall() {
   // The list of installed programs offers the removal only once the log is there. Like the
   // associations, the entry is not part of the product: a registry that refuses it is noted
   // in the run's log and nowhere else.
-  view_.Record(WriteProgramListEntry(c, placed) ? InstallEvent::ProgramListed
-                                                : InstallEvent::ProgramNotListed,
-               std::string("HKLM\\") + kProgramListKey);
+  const ProgramListEntry entry = {c.ProductName,     c.ProductVersion, c.Publisher, c.InstallDir,
+                                  c.UninstallerPath, LogPath(),        placed};
+  view_.Record(
+      WriteProgramListEntry(entry) ? InstallEvent::ProgramListed : InstallEvent::ProgramNotListed,
+      std::string("HKLM\\") + kProgramListKey);
   finished_ = true;
   view_.ShowStatus(c.InstallCaption);
   view_.CloseProgress();

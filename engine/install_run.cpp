@@ -133,7 +133,7 @@ bool InstallRun::PrepareDirectories() {
     // A copy that fails is noticed when the finishing step cannot place it.
     const std::string copy = staging_dir_ + "\\" + c.SelfCopyName;
     fs.Copy(installer_path_, copy, false);
-    ClearReadOnly(copy);
+    platform::ClearReadOnly(copy);
   }
   return true;
 }

@@ -2,21 +2,23 @@
 
 #include "platform/file_system.h"
 
+namespace platform {
+
 namespace {
 
 bool IsLink(uint32_t attributes) {
-  return (attributes & platform::kAttrReparsePoint) != 0;
+  return (attributes & kAttrReparsePoint) != 0;
 }
 
 }  // namespace
 
 void DeleteTree(const std::string& dir) {
-  platform::FileSystem& fs = platform::Files();
+  FileSystem& fs = Files();
   const auto attributes = fs.Attributes(dir);
   if (attributes && !IsLink(*attributes)) {
-    for (const platform::DirEntry& entry : fs.List(dir)) {
+    for (const DirEntry& entry : fs.List(dir)) {
       const std::string path = dir + "\\" + entry.name;
-      if ((entry.attributes & platform::kAttrDirectory) == 0) {
+      if ((entry.attributes & kAttrDirectory) == 0) {
         ClearReadOnly(path);
         fs.Erase(path);
       } else if (IsLink(entry.attributes)) {
@@ -30,8 +32,10 @@ void DeleteTree(const std::string& dir) {
 }
 
 void ClearReadOnly(const std::string& file_name) {
-  const auto attributes = platform::Files().Attributes(file_name);
-  if (attributes && (*attributes & platform::kAttrReadOnly) != 0) {
-    platform::Files().SetAttributes(file_name, *attributes & ~platform::kAttrReadOnly);
+  const auto attributes = Files().Attributes(file_name);
+  if (attributes && (*attributes & kAttrReadOnly) != 0) {
+    Files().SetAttributes(file_name, *attributes & ~kAttrReadOnly);
   }
 }
+
+}  // namespace platform

@@ -1,8 +1,6 @@
 #include "records/install_journal.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <unordered_map>
 
 #include "decode/crc32.h"
@@ -12,39 +10,7 @@
 #include "platform/text.h"
 #include "platform/text_set.h"
 #include "platform/tree_removal.h"
-
-// The journal file: a first line, then one line per change, written before the change is
-// made; "forget" cancels the change line before it (a change that did not happen or was
-// undone), "done|N" marks the Nth change line as undone when a replay has undone it.
-//
-//   RIrovERO install journal 1
-//   dir|C:\QV4\UNINST
-//   staging|C:\QV4\UNINST\rirovero1_0.tmp
-//   kept|00000021|C:\QV4\UNINST\rirovero1_0.kept\1|C:\QV4\readme_en.txt
-//   placed|0000000000001F40|CBF43926|C:\QV4\readme_en.txt
-//   file|C:\QV4\UNINST\rirovero1_0.log
-//   forget
-//   done|5
-//
-// A removal's journal starts with its own first line, so that no installer of an earlier
-// version takes it for its own, and the uninstall log's first line ("log|" and its texts),
-// which outlives the log when a removal is killed just before its end. Paths are the program's own
-// text: the journal is read back on the same machine.
-namespace {
-
-constexpr std::string_view kFirstLine = "RIrovERO install journal 1";
-constexpr std::string_view kRemovalFirstLine = "RIrovERO removal journal 1";
-constexpr std::string_view kForget = "forget";
-constexpr std::string_view kDone = "done|";
-constexpr std::string_view kLogHeader = "log|";
-
-template <typename Number>
-bool ParseHex(std::string_view text, Number& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
+#include "records/journal_lines.h"
 
 // The path with its file name as the directory stores it (the payload's may differ in case),
 // so that a kept file goes back under its own name. Each directory is listed once: the
@@ -92,7 +58,7 @@ bool InstallJournal::Start(const std::string& journal_path, const std::string& k
   }
   journal_path_ = journal_path;
   try {
-    Append(std::string(kFirstLine));
+    Append(std::string(kInstallJournalFirstLine));
     next_ordinal_ = 1;
     for (Change& change : changes_) {
       Append(LineOf(change));
@@ -101,85 +67,6 @@ bool InstallJournal::Start(const std::string& journal_path, const std::string& k
   } catch (const EStreamError&) {
     return false;
   }
-  return true;
-}
-
-std::string InstallJournal::LineOf(const Change& change) {
-  switch (change.kind) {
-    case Kind::CreatedFile: {
-      if (!change.sum) return "file|" + change.path;
-      char fields[28];
-      std::snprintf(fields, sizeof fields, "%016llX|%08X",
-                    static_cast<unsigned long long>(change.sum->size),
-                    static_cast<unsigned>(change.sum->crc));
-      return "placed|" + std::string(fields) + "|" + change.path;
-    }
-    case Kind::CreatedDir:
-      return "dir|" + change.path;
-    case Kind::StagingDir:
-      return "staging|" + change.path;
-    case Kind::KeptFile: {
-      char attributes[9];
-      std::snprintf(attributes, sizeof attributes, "%08X",
-                    static_cast<unsigned>(change.attributes));
-      return "kept|" + std::string(attributes) + "|" + change.kept_path + "|" + change.path;
-    }
-  }
-  return {};
-}
-
-bool InstallJournal::ParseLine(const std::string& line, std::vector<Change>& changes,
-                               int& ordinal) {
-  if (line == kForget) {
-    if (!changes.empty()) changes.pop_back();
-    return true;
-  }
-  if (line.starts_with(kDone)) {
-    int done = 0;
-    const std::string_view number = std::string_view(line).substr(kDone.size());
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), done);
-    if (error != std::errc() || end != number.data() + number.size()) return false;
-    const auto it = std::lower_bound(changes.begin(), changes.end(), done,
-                                     [](const Change& c, int n) { return c.ordinal < n; });
-    if (it == changes.end() || it->ordinal != done) return false;
-    it->outcome = Outcome::Done;
-    return true;
-  }
-  const size_t bar = line.find('|');
-  if (bar == std::string::npos || bar + 1 == line.size()) return false;
-  const std::string_view kind = std::string_view(line).substr(0, bar);
-  const std::string rest = line.substr(bar + 1);
-  if (kind == "file") {
-    changes.push_back({Kind::CreatedFile, rest});
-  } else if (kind == "placed") {
-    const size_t crc_bar = rest.find('|');
-    const size_t path_bar = rest.find('|', crc_bar + 1);
-    FileSum sum;
-    if (crc_bar == std::string::npos || path_bar == std::string::npos ||
-        path_bar + 1 == rest.size() || !ParseHex(rest.substr(0, crc_bar), sum.size) ||
-        sum.size < 0 || !ParseHex(rest.substr(crc_bar + 1, path_bar - crc_bar - 1), sum.crc)) {
-      return false;
-    }
-    changes.push_back({Kind::CreatedFile, rest.substr(path_bar + 1), {}, 0, Keep::ForTheRun, sum});
-  } else if (kind == "dir") {
-    changes.push_back({Kind::CreatedDir, rest});
-  } else if (kind == "staging") {
-    changes.push_back({Kind::StagingDir, rest});
-  } else if (kind == "kept") {
-    const size_t kept_bar = rest.find('|');
-    const size_t path_bar = rest.find('|', kept_bar + 1);
-    if (kept_bar == std::string::npos || path_bar == std::string::npos) return false;
-    Change change(Kind::KeptFile, rest.substr(path_bar + 1),
-                  rest.substr(kept_bar + 1, path_bar - kept_bar - 1));
-    if (!ParseHex(rest.substr(0, kept_bar), change.attributes) || change.kept_path.empty() ||
-        change.path.empty()) {
-      return false;
-    }
-    changes.push_back(std::move(change));
-  } else {
-    return false;
-  }
-  changes.back().ordinal = ++ordinal;
   return true;
 }
 
@@ -200,7 +87,7 @@ void InstallJournal::Forget() {
   // Forgotten in memory first: when the file cannot take the line, the run's own rollback
   // still knows, and a put-back after a kill finds the state it expects missing.
   changes_.pop_back();
-  Append(std::string(kForget));
+  Append(std::string(kForgetLine));
 }
 
 bool InstallJournal::KeepAside(const std::string& path, Keep keep) {
@@ -213,7 +100,7 @@ bool InstallJournal::KeepAside(const std::string& path, Keep keep) {
     kept_path = keep_dir_ + "\\" + std::to_string(++kept_count_);
   } while (fs.Attributes(kept_path));
   Note({Kind::KeptFile, StoredSpelling(path), kept_path, *attributes, keep});
-  ClearReadOnly(path);
+  platform::ClearReadOnly(path);
   if (!fs.Rename(path, kept_path)) {
     fs.SetAttributes(path, *attributes);
     Forget();
@@ -311,7 +198,7 @@ void InstallJournal::Commit(const std::vector<std::string>& kept_names) {
   if (!journal_path_.empty()) fs.Erase(journal_path_);
   const platform::TextSet named(kept_names);
   for (const Change& change : changes_) {
-    if (change.kind == Kind::StagingDir) DeleteTree(change.path);
+    if (change.kind == Kind::StagingDir) platform::DeleteTree(change.path);
     if (change.kind != Kind::KeptFile) continue;
     // A kept file whose place stayed empty is no earlier copy of something: it stays.
     if (fs.Attributes(change.path) &&
@@ -336,7 +223,7 @@ InstallJournal::Outcome InstallJournal::UndoFile(const Change& change) {
         if (!*same) return Outcome::Changed;
       }
       // An extracted file may carry a stored read-only attribute.
-      ClearReadOnly(change.path);
+      platform::ClearReadOnly(change.path);
       return fs.Erase(change.path) || !fs.Attributes(change.path) ? Outcome::Done : Outcome::Failed;
     case Kind::KeptFile:
       // Without its kept copy the file was never moved (the run ended before, perhaps with
@@ -348,7 +235,7 @@ InstallJournal::Outcome InstallJournal::UndoFile(const Change& change) {
       if (fs.Attributes(change.path)) fs.SetAttributes(change.path, change.attributes);
       return Outcome::Done;
     case Kind::StagingDir:
-      DeleteTree(change.path);
+      platform::DeleteTree(change.path);
       return fs.Attributes(change.path) ? Outcome::Failed : Outcome::Done;
     case Kind::CreatedDir:
       return Outcome::Done;
@@ -364,7 +251,7 @@ void InstallJournal::Replay(std::vector<Change>& changes, TFileStream* marks) {
     if (change.outcome != Outcome::Done || marks == nullptr) continue;
     // Marked at once: a replay killed after this step and run again must not undo it again
     // (a created file's place may by then hold the original that came back).
-    const std::string line = std::string(kDone) + std::to_string(change.ordinal) + "\r\n";
+    const std::string line = DoneLine(change.ordinal) + "\r\n";
     const auto size = static_cast<int32_t>(line.size());
     if (marks->Write(line.data(), size) != size) marks = nullptr;  // the state checks remain
   }
@@ -414,7 +301,7 @@ std::vector<std::string> InstallJournal::Undo(std::vector<Change> changes,
   remove_dirs();
   if (all_back && !journal_path.empty() && fs.Erase(journal_path)) remove_dirs();
   if (!all_back && !journal_path.empty()) {
-    std::string text = std::string(kFirstLine) + "\r\n";
+    std::string text = std::string(kInstallJournalFirstLine) + "\r\n";
     for (size_t i = 0; i < changes.size(); ++i) {
       if (left[i]) text += LineOf(changes[i]) + "\r\n";
     }
@@ -435,15 +322,16 @@ std::optional<InstallJournal::File> InstallJournal::Read(const std::string& path
   const auto text = platform::ReadWholeFile(path);
   if (!text) return std::nullopt;
   const std::vector<std::string> lines = platform::SplitLines(*text);
-  if (lines.empty() || (lines.front() != kFirstLine && lines.front() != kRemovalFirstLine)) {
+  if (lines.empty() ||
+      (lines.front() != kInstallJournalFirstLine && lines.front() != kRemovalJournalFirstLine)) {
     return std::nullopt;
   }
   File file;
-  file.removal = lines.front() == kRemovalFirstLine;
+  file.removal = lines.front() == kRemovalJournalFirstLine;
   size_t first = 1;
   if (file.removal) {
-    if (lines.size() < 2 || !lines[1].starts_with(kLogHeader)) return std::nullopt;
-    file.log_header = lines[1].substr(kLogHeader.size());
+    if (lines.size() < 2 || !lines[1].starts_with(kLogHeaderKind)) return std::nullopt;
+    file.log_header = lines[1].substr(kLogHeaderKind.size());
     first = 2;
   }
   int ordinal = 0;
@@ -455,8 +343,8 @@ std::optional<InstallJournal::File> InstallJournal::Read(const std::string& path
 
 bool InstallJournal::WriteRemoval(const std::string& path, const std::string& log_header,
                                   std::vector<Change>& changes) {
-  std::string text =
-      std::string(kRemovalFirstLine) + "\r\n" + std::string(kLogHeader) + log_header + "\r\n";
+  std::string text = std::string(kRemovalJournalFirstLine) + "\r\n" + std::string(kLogHeaderKind) +
+                     log_header + "\r\n";
   int ordinal = 0;
   for (Change& change : changes) {
     text += LineOf(change) + "\r\n";

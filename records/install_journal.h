@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/stream.h"
-#include "records/uninstall_record.h"
+#include "records/file_lines.h"
 
 // The machine lock of every installation and removal: one at a time, so that a journal found
 // is a killed run's, never a live one's.
@@ -130,10 +130,13 @@ class InstallJournal {
   // replay killed at any step and run again redoes nothing. Sets each change's outcome.
   static void Replay(std::vector<Change>& changes, const std::string& path);
 
- private:
+  // The journal file's line of a change (see journal_lines.h).
   static std::string LineOf(const Change& change);
-  // Reads one line into `changes`; `ordinal` counts the change lines so far.
+  // Reads one line into `changes`: a change, "forget" or "done|N"; `ordinal` counts the change
+  // lines so far. False for a line that is none of these.
   static bool ParseLine(const std::string& line, std::vector<Change>& changes, int& ordinal);
+
+ private:
   static std::unique_ptr<TFileStream> OpenForMarks(const std::string& path);
   // Replays into the open journal file `marks` (none: nothing is marked).
   static void Replay(std::vector<Change>& changes, TFileStream* marks);

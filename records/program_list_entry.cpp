@@ -1,6 +1,5 @@
 #include "records/program_list_entry.h"
 
-#include "config/product_config.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/wow64_paths.h"
@@ -20,21 +19,21 @@ std::string UninstallCommand(const std::string& uninstaller, const std::string& 
   return Quoted(uninstaller) + (quiet ? " /S " : " ") + Quoted(log_path);
 }
 
-bool WriteProgramListEntry(const ProductConfig& c, uint64_t placed_bytes) {
+bool WriteProgramListEntry(const ProgramListEntry& e) {
   platform::Registry& reg = platform::Reg();
-  const std::string log_path = c.InstallDir + "\\UNINST\\" + c.UninstallLogName;
   // The list is shown by the shell, a 64-bit program under WoW64: it must find the
   // uninstaller where this program put it.
-  const std::string uninstaller = platform::LocateAcrossWow64(c.UninstallerPath).shell_path;
+  const std::string uninstaller = platform::LocateAcrossWow64(e.uninstaller).shell_path;
+  const std::string& log_path = e.log_path;
   const auto text = [&](const char* value, const std::string& data) {
     return reg.WriteMachineString(kProgramListKey, value, data);
   };
   const auto number = [&](const char* value, uint32_t data) {
     return reg.WriteMachineNumber(kProgramListKey, value, data);
   };
-  const auto kilobytes = static_cast<uint32_t>((placed_bytes + kKilobyte - 1) / kKilobyte);
-  return text("DisplayName", c.ProductName) && text("DisplayVersion", c.ProductVersion) &&
-         text("Publisher", c.Publisher) && text("InstallLocation", c.InstallDir) &&
+  const auto kilobytes = static_cast<uint32_t>((e.placed_bytes + kKilobyte - 1) / kKilobyte);
+  return text("DisplayName", e.name) && text("DisplayVersion", e.version) &&
+         text("Publisher", e.publisher) && text("InstallLocation", e.install_dir) &&
          text("DisplayIcon", uninstaller + ",0") &&
          text("UninstallString", UninstallCommand(uninstaller, log_path, false)) &&
          text("QuietUninstallString", UninstallCommand(uninstaller, log_path, true)) &&

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-struct ProductConfig;
-
 // Relative to HKEY_LOCAL_MACHINE.
 constexpr char kProgramListKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIrovERO";
@@ -18,9 +16,19 @@ constexpr char kProgramListKey[] =
 std::string UninstallCommand(const std::string& uninstaller, const std::string& log_path,
                              bool quiet);
 
-// Writes every value of the entry for the installation that `config` describes (InstallDir
-// set, placeholders replaced), which placed `placed_bytes`. False when the registry refuses.
-bool WriteProgramListEntry(const ProductConfig& config, uint64_t placed_bytes);
+// What the entry says of an installation.
+struct ProgramListEntry {
+  std::string name;
+  std::string version;
+  std::string publisher;
+  std::string install_dir;
+  std::string uninstaller;  // as this program reaches it
+  std::string log_path;
+  uint64_t placed_bytes = 0;
+};
+
+// Writes every value of the entry. False when the registry refuses.
+bool WriteProgramListEntry(const ProgramListEntry& entry);
 
 // Removes the entry when it belongs to the installation whose log is at `log_path`: a later
 // installation elsewhere may have taken it over. True when no entry of that installation

@@ -7,34 +7,6 @@
 
 namespace {
 
-std::string_view EventName(InstallEvent event) {
-  switch (event) {
-    case InstallEvent::FilePlaced:
-      return "placed";
-    case InstallEvent::FileKeptAside:
-      return "kept aside to be replaced";
-    case InstallEvent::FileLeftAsIs:
-      return "left as it was";
-    case InstallEvent::FileRefused:
-      return "refused";
-    case InstallEvent::FileNotUpdated:
-      return "not updated";
-    case InstallEvent::FileNotCreated:
-      return "not created";
-    case InstallEvent::ShortcutCreated:
-      return "shortcut";
-    case InstallEvent::ShortcutNotCreated:
-      return "shortcut not created";
-    case InstallEvent::GroupNotCreated:
-      return "program group not created";
-    case InstallEvent::ProgramListed:
-      return "listed in the installed programs";
-    case InstallEvent::ProgramNotListed:
-      return "not listed in the installed programs";
-  }
-  return "?";
-}
-
 std::string Now() {
   const std::time_t now = std::time(nullptr);
   char text[32] = {};
@@ -62,10 +34,6 @@ void RunLog::Line(const std::string& text) {
   if (!file_) return;
   const std::string line = Now() + " " + text + "\r\n";
   file_->Write(line.data(), static_cast<int32_t>(line.size()));
-}
-
-void RunLog::Record(InstallEvent event, const std::string& subject) {
-  Line(std::string(EventName(event)) + ": " + subject);
 }
 
 void RunLog::ExitStatus(int status) {

@@ -1,13 +1,12 @@
 // The /LOG file of the installer and the uninstaller: a UTF-8 text log of one run, written
-// line by line as things happen, so that a run cut short leaves what it did. The installer's
-// holds the start, the options, each file placed, kept aside, refused or not updated, the
-// shortcuts, the messages, the report and the exit status.
+// line by line as things happen ("2026-12-13 16:45:01 placed: C:\QV4\a.txt", CR LF), so that
+// a run cut short leaves what it did. The installer's holds the start, the options, each file
+// placed, kept aside, refused or not updated (engine/install_event_log.h), the shortcuts, the
+// messages, the report and the exit status.
 #pragma once
 
 #include <memory>
 #include <string>
-
-#include "engine/install_view.h"
 
 class TFileStream;
 
@@ -21,7 +20,6 @@ class RunLog {
 
   // One entry in the program's own text (UTF-8); a text of several lines stays together.
   void Line(const std::string& text);
-  void Record(InstallEvent event, const std::string& subject);
   // The last line: "exit status N".
   void ExitStatus(int status);
 

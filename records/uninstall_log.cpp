@@ -22,7 +22,56 @@ void WriteAll(const std::string& path, const std::string& text) {
   if (out->Write(text.data(), size) != size) throw EStreamError("Stream write error");
 }
 
+// The file's bytes as lines of the program's own text.
+std::vector<std::string> LinesOf(std::string_view bytes) {
+  return platform::SplitLines(platform::AnsiToUtf8(bytes));
+}
+
 }  // namespace
+
+std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path) {
+  const auto bytes = platform::ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  return ParseUninstallLog(LinesOf(*bytes));
+}
+
+std::string HeaderLine(const UninstallLogFile& log) {
+  std::string line;
+  for (const std::string& field : log.header) line += field + "|";
+  return line;
+}
+
+std::optional<UninstallLogFile> ParseUninstallLog(const std::vector<std::string>& lines) {
+  if (lines.empty()) return std::nullopt;
+  UninstallLogFile log;
+  size_t field = 0;
+  size_t start = 0;
+  for (size_t bar;
+       field < log.header.size() && (bar = lines[0].find('|', start)) != std::string::npos;
+       start = bar + 1) {
+    log.header[field++] = lines[0].substr(start, bar - start);
+  }
+  if (field < log.header.size()) return std::nullopt;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (!lines[i].empty()) log.paths.push_back(lines[i]);
+  }
+  return log;
+}
+
+std::string FormatUninstallLog(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && !platform::AnsiHolds(lines[i])) continue;  // the record names it
+    text.append(platform::Utf8ToAnsi(lines[i])).append("\r\n");
+  }
+  return text;
+}
+
+bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log) {
+  std::vector<std::string> lines = {HeaderLine(log)};
+  lines.insert(lines.end(), log.paths.begin(), log.paths.end());
+  return platform::ReplaceWholeFile(path, FormatUninstallLog(lines));
+}
 
 std::vector<std::string> MergeLogLines(std::vector<std::string> old_lines,
                                        const std::vector<std::string>& new_lines) {
@@ -57,7 +106,7 @@ UninstallRecord MergeRecord(UninstallRecord old_record, const std::vector<std::s
 
 std::vector<std::string> ReadLogLines(const std::string& path) {
   if (!platform::Files().FileExists(path)) return {};
-  return platform::SplitLines(platform::AnsiToUtf8(ReadAll(path)));
+  return LinesOf(ReadAll(path));
 }
 
 void RecordUnloggedPaths(UninstallRecord& record, const std::vector<std::string>& log_lines) {
@@ -70,13 +119,7 @@ void RecordUnloggedPaths(UninstallRecord& record, const std::vector<std::string>
 
 void WriteUninstallLog(const std::string& path, const std::vector<std::string>& lines,
                        InstallJournal& journal) {
-  const std::vector<std::string> merged = MergeLogLines(ReadLogLines(path), lines);
-  std::string text;
-  for (size_t i = 0; i < merged.size(); ++i) {
-    if (i > 0 && !platform::AnsiHolds(merged[i])) continue;  // the record names it
-    text.append(platform::Utf8ToAnsi(merged[i])).append("\r\n");
-  }
-  ReplaceFile(path, text, journal);
+  ReplaceFile(path, FormatUninstallLog(MergeLogLines(ReadLogLines(path), lines)), journal);
 }
 
 void ReplaceFile(const std::string& path, const std::string& text, InstallJournal& journal) {

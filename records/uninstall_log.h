@@ -1,9 +1,12 @@
-// The uninstall log that the separate uninstaller reads: a header line of four texts each
-// followed by "|", then one full path per line, every line ended by CR LF, in the ANSI code
-// page. A log left by an earlier installation into the same directory is merged, and so is
-// the record beside it.
+// The uninstall log that the installer leaves in InstallDir\UNINST and the separate
+// uninstaller reads: a header line of four texts, each followed by "|", then one full path
+// per line, every line ended by CR LF (lines read may end in CR LF, CR or LF), in the ANSI code
+// page of the running system; held here in UTF-8. A log left by an earlier installation into
+// the same directory is merged, and so is the record beside it.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,25 @@
 #include "records/uninstall_record.h"
 
 class InstallJournal;
+
+struct UninstallLogFile {
+  // Caption, question, "all removed" message, "some left" message.
+  std::array<std::string, 4> header;
+  std::vector<std::string> paths;
+};
+
+// nullopt when the file cannot be read or has no header line.
+std::optional<UninstallLogFile> ReadUninstallLog(const std::string& path);
+// The log of `lines` (UTF-8); nullopt without a header line.
+std::optional<UninstallLogFile> ParseUninstallLog(const std::vector<std::string>& lines);
+// The header's texts, each followed by "|".
+std::string HeaderLine(const UninstallLogFile& log);
+// The file's bytes for `lines` (the header first): each line in the ANSI code page, ended by
+// CR LF, but the paths the code page cannot hold.
+std::string FormatUninstallLog(const std::vector<std::string>& lines);
+// Header and paths in place of the file there (a kill leaves the old one or the new one);
+// false when the file cannot be written.
+bool WriteUninstallLog(const std::string& path, const UninstallLogFile& log);
 
 // The lines of the log at `path`; none when there is no file. Throws EStreamError (or a
 // descendant) when it cannot be read.

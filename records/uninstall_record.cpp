@@ -1,7 +1,5 @@
 #include "records/uninstall_record.h"
 
-#include <charconv>
-#include <cstdio>
 #include <unordered_map>
 
 #include "platform/file_name.h"
@@ -11,7 +9,6 @@
 namespace {
 
 constexpr std::string_view kFirstLine = "RIrovERO uninstall record 1";
-constexpr std::string_view kKept = "kept";
 constexpr std::string_view kDir = "dir";
 constexpr std::string_view kFile = "file";
 constexpr std::string_view kSum = "sum";
@@ -21,47 +18,6 @@ std::string_view Stem(std::string_view log_path) {
   const size_t name = log_path.find_last_of('\\') + 1;
   const size_t dot = log_path.find_last_of('.');
   return dot != std::string_view::npos && dot >= name ? log_path.substr(0, dot) : log_path;
-}
-
-// The text before the first bar, and what follows it; nullopt without a bar.
-std::optional<std::pair<std::string_view, std::string_view>> Cut(std::string_view text) {
-  const size_t bar = text.find('|');
-  if (bar == std::string_view::npos) return std::nullopt;
-  return std::pair{text.substr(0, bar), text.substr(bar + 1)};
-}
-
-std::optional<KeptFile> ParseKept(std::string_view fields) {
-  const auto attributes = Cut(fields);
-  if (!attributes) return std::nullopt;
-  const auto name = Cut(attributes->second);
-  if (!name || name->first.empty() || name->second.empty()) return std::nullopt;
-  KeptFile kept{std::string(name->second), std::string(name->first), 0};
-  const std::string_view hex = attributes->first;
-  const auto [end, error] =
-      std::from_chars(hex.data(), hex.data() + hex.size(), kept.attributes, 16);
-  if (hex.empty() || error != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
-  return kept;
-}
-
-std::optional<PlacedFile> ParseSum(std::string_view fields) {
-  const auto size = Cut(fields);
-  if (!size) return std::nullopt;
-  const auto crc = Cut(size->second);
-  if (!crc || crc->second.empty()) return std::nullopt;
-  PlacedFile placed{std::string(crc->second), {}};
-  const auto hex = [](std::string_view text, auto& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-  };
-  if (!hex(size->first, placed.sum.size) || placed.sum.size < 0 ||
-      !hex(crc->first, placed.sum.crc)) {
-    return std::nullopt;
-  }
-  return placed;
-}
-
-void AddLine(std::string& text, std::string_view kind, std::string_view path) {
-  text.append(kind).append("|").append(path).append("\r\n");
 }
 
 }  // namespace
@@ -112,21 +68,12 @@ bool IsBesideTheLog(std::string_view log_path, std::string_view path) {
 std::string FormatUninstallRecord(const UninstallRecord& record) {
   std::string text(kFirstLine);
   text += "\r\n";
-  for (const KeptFile& k : record.kept) {
-    char attributes[9];
-    std::snprintf(attributes, sizeof attributes, "%08X", static_cast<unsigned>(k.attributes));
-    text.append(kKept).append("|").append(attributes).append("|");
-    text.append(k.kept_name).append("|").append(k.path).append("\r\n");
-  }
-  for (const std::string& dir : record.created_dirs) AddLine(text, kDir, dir);
-  for (const std::string& file : record.unlogged_files) AddLine(text, kFile, file);
-  for (const PlacedFile& p : record.sums) {
-    char fields[28];
-    std::snprintf(fields, sizeof fields, "%016llX|%08X",
-                  static_cast<unsigned long long>(p.sum.size), static_cast<unsigned>(p.sum.crc));
-    AddLine(text, kSum, std::string(fields) + "|" + p.path);
-  }
-  for (const std::string& line : record.other_lines) text.append(line).append("\r\n");
+  const auto add = [&text](const std::string& line) { text.append(line).append("\r\n"); };
+  for (const KeptFile& k : record.kept) add(FormatKeptLine(k));
+  for (const std::string& dir : record.created_dirs) add(FormatPathLine(kDir, dir));
+  for (const std::string& file : record.unlogged_files) add(FormatPathLine(kFile, file));
+  for (const PlacedFile& p : record.sums) add(FormatSumLine(kSum, p));
+  for (const std::string& line : record.other_lines) add(line);
   return text;
 }
 
@@ -137,15 +84,13 @@ std::optional<UninstallRecord> ParseUninstallRecord(std::string_view text) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.empty()) continue;
-    const auto fields = Cut(line);
-    const std::string_view kind = fields ? fields->first : std::string_view(line);
-    const std::string_view rest = fields ? fields->second : std::string_view();
-    if (kind == kKept) {
-      auto kept = ParseKept(rest);
+    const auto [kind, rest] = SplitKind(line);
+    if (kind == kKeptKind) {
+      auto kept = ParseKeptFields(rest);
       if (!kept) return std::nullopt;
       record.kept.push_back(std::move(*kept));
     } else if (kind == kSum) {
-      auto placed = ParseSum(rest);
+      auto placed = ParseSumFields(rest);
       if (!placed) return std::nullopt;
       record.sums.push_back(std::move(*placed));
     } else if (kind == kDir || kind == kFile) {

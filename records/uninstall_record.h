@@ -18,31 +18,12 @@
 // they are, so that a later version can add kinds (records of earlier versions have no "sum").
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct KeptFile {
-  std::string path;       // where it was
-  std::string kept_name;  // its name in the kept folder
-  uint32_t attributes = 0;
-  bool operator==(const KeptFile&) const = default;
-};
-
-// A file's size and CRC-32, as the payload's directory gives them.
-struct FileSum {
-  int64_t size = 0;
-  uint32_t crc = 0;
-  bool operator==(const FileSum&) const = default;
-};
-
-struct PlacedFile {
-  std::string path;
-  FileSum sum;
-  bool operator==(const PlacedFile&) const = default;
-};
+#include "records/file_lines.h"
 
 struct UninstallRecord {
   std::vector<KeptFile> kept;

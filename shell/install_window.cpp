@@ -1,5 +1,6 @@
 #include "shell/install_window.h"
 
+#include "engine/install_event_log.h"
 #include "records/run_log.h"
 #include "ui/dialogs.h"
 
@@ -79,5 +80,5 @@ void InstallWindow::ShowReport(const std::string& text) {
 }
 
 void InstallWindow::Record(InstallEvent event, const std::string& subject) {
-  if (log_ != nullptr) log_->Record(event, subject);
+  if (log_ != nullptr) LogInstallEvent(*log_, event, subject);
 }

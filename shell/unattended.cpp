@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/install_event_log.h"
 #include "records/run_log.h"
 
 UnattendedView::UnattendedView(RunLog& log, Pause pause)
@@ -34,7 +35,7 @@ void UnattendedView::ShowReport(const std::string& text) {
 }
 
 void UnattendedView::Record(InstallEvent event, const std::string& subject) {
-  log_.Record(event, subject);
+  LogInstallEvent(log_, event, subject);
 }
 
 void UnattendedView::LoggedPrompts::Alert(const std::string& caption, const std::string& text) {

@@ -176,7 +176,7 @@ StepOutcomes Report(const std::vector<Change>& changes, RemovalResult& result) {
 
 // Deletes a file, read-only or not; true when it is gone.
 bool DeleteOwnFile(const std::string& path) {
-  ClearReadOnly(path);
+  platform::ClearReadOnly(path);
   platform::Files().Erase(path);
   return !platform::Files().Attributes(path);
 }
@@ -224,8 +224,8 @@ void KeepWhatIsLeft(const UninstallLogFile& log, const UninstallRecord& record,
     platform::Files().RemoveDir(KeptDirOf(log_path));
     return;
   }
-  ClearReadOnly(log_path);
-  ClearReadOnly(record_path);
+  platform::ClearReadOnly(log_path);
+  platform::ClearReadOnly(record_path);
   if (!WriteUninstallLog(log_path, log_rest)) result.not_deleted.push_back(log_path);
   if (!platform::ReplaceWholeFile(record_path, FormatUninstallRecord(record_rest))) {
     result.not_deleted.push_back(record_path);

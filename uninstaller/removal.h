@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "records/uninstall_log_file.h"
+#include "records/uninstall_log.h"
 #include "records/uninstall_record.h"
 
 struct RemovalResult {

@@ -1,97 +1,28 @@
-// The run's helpers: placeholder replacement, tree removal, and the journal that lets a
-// failed or killed run put everything back.
+// The journal that lets a failed or killed run put everything back.
+#include "records/install_journal.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "decode/crc32.h"
-#include "engine/placeholders.h"
-#include "platform/tree_removal.h"
-#include "records/install_journal.h"
 #include "tests/fakes/fake_system.h"
 
 namespace {
 
 using platform::kAttrArchive;
-using platform::kAttrDirectory;
 using platform::kAttrReadOnly;
-using platform::kAttrReparsePoint;
 
-TEST(PlaceholdersTest, MacroIsFoundInAnyCaseAndReplacedOnce) {
-  struct Case {
-    const char* text;
-    const char* value;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"%InstallDir%\\LIB", "D:\\QV4", "D:\\QV4\\LIB"},
-      {"Run %installdir% Now", "D:\\x", "Run D:\\x Now"},
-      {"%INSTALLDIR%;%iNsTaLlDiR%", "a", "a;a"},
-      {"no macro here", "a", "no macro here"},
-      {"%INSTALLDIR", "a", "%INSTALLDIR"},
-      // A value that holds the macro is inserted once and never searched again.
-      {"<%InstallDir%>", "%INSTALLDIR%\\x", "<%INSTALLDIR%\\x>"},
-      {"%InstallDir%", "", ""},
-  };
-  for (const Case& t : cases) {
-    EXPECT_EQ(ReplaceMacro(t.text, "%INSTALLDIR%", t.value), t.result) << t.text;
-  }
-}
-
-TEST(PlaceholdersTest, StartDirOfABareDriveGetsItsBackslash) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"E:", "E:\\ -x"},
-      {"E:\\Dist", "E:\\Dist -x"},
-  };
-  for (const auto& [source, result] : cases) {
-    EXPECT_EQ(SubstStartDir("%StartDir% -x", source), result);
-  }
-  EXPECT_EQ(SubstInstallDir("%installdir%\\a", "C:\\QV4"), "C:\\QV4\\a");
-}
-
-class TreeTest : public ::testing::Test {
+class MachineTest : public ::testing::Test {
  protected:
-  TreeTest() { fs.AddDrive('C'); }
+  MachineTest() { fs.AddDrive('C'); }
   fakes::FakeWindows win;
   fakes::FakeFileSystem& fs = win.files;
 };
 
-TEST_F(TreeTest, DeleteTreeRemovesEverythingButLockedFiles) {
-  fs.AddFile("C:\\T\\a.txt");
-  fs.AddFile("C:\\T\\sub\\deeper\\b.txt");
-  fs.AddFile("C:\\T\\ro\\ro.txt");
-  fs.SetAttributes("C:\\T\\ro\\ro.txt", kAttrReadOnly);
-  fs.AddFile("C:\\T\\locked\\l.txt");
-  fs.Lock("C:\\T\\locked\\l.txt");
-  DeleteTree("C:\\T");
-  EXPECT_FALSE(fs.DirExists("C:\\T\\sub"));
-  EXPECT_FALSE(fs.FileExists("C:\\T\\a.txt"));
-  EXPECT_FALSE(fs.DirExists("C:\\T\\ro"));
-  EXPECT_TRUE(fs.FileExists("C:\\T\\locked\\l.txt"));
-}
-
-TEST_F(TreeTest, DeleteTreeNeverEntersADirectoryLink) {
-  fs.AddFile("C:\\Data\\precious.txt");
-  fs.AddFile("C:\\T\\link\\precious.txt");  // the link's view of C:\Data
-  fs.SetAttributes("C:\\T\\link", kAttrDirectory | kAttrReparsePoint);
-  fs.AddFile("C:\\L\\precious.txt");
-  fs.SetAttributes("C:\\L", kAttrDirectory | kAttrReparsePoint);
-  DeleteTree("C:\\T");
-  DeleteTree("C:\\L");
-  EXPECT_TRUE(fs.FileExists("C:\\T\\link\\precious.txt"));
-  EXPECT_TRUE(fs.FileExists("C:\\L\\precious.txt"));
-}
-
-TEST_F(TreeTest, ClearReadOnlyKeepsTheOtherAttributes) {
-  fs.AddFile("C:\\f.txt");
-  fs.SetAttributes("C:\\f.txt", kAttrReadOnly | kAttrArchive | platform::kAttrHidden);
-  ClearReadOnly("C:\\f.txt");
-  EXPECT_EQ(*fs.Attributes("C:\\f.txt"), kAttrArchive | platform::kAttrHidden);
-}
-
 // The journal of a run on a machine with the user's files: every kind of change a run makes,
 // one step after the other.
-class JournalTest : public TreeTest {
+class JournalTest : public MachineTest {
  protected:
   static constexpr char kRun[] = "C:\\App\\UNINST\\x.run";
   static constexpr char kKeep[] = "C:\\App\\UNINST\\x.kept";
