@@ -245,58 +245,74 @@ void RemoveCreatedDirs(const std::vector<Change>& changes, const Scope& scope) {
   for (std::string_view dir : deepest_first) platform::Files().RemoveDir(std::string(dir));
 }
 
+// A journal beside the log is a killed run's: one installation or removal runs at a time. An
+// installation's is put back first, as the installer would; a removal's goes to
+// `killed_removal`, to be finished. False when nothing may be done: the journal cannot be read
+// (nothing it may name is touched), or the installation did not all come back.
+bool SettleAKilledRun(const std::string& journal_path,
+                      std::optional<InstallJournal::File>& killed_removal, RemovalResult& result) {
+  if (!platform::Files().Attributes(journal_path)) return true;
+  std::optional<InstallJournal::File> journal = InstallJournal::Read(journal_path);
+  if (!journal) {
+    result.not_deleted.push_back(journal_path);
+    return false;
+  }
+  if (journal->removal) {
+    // It is finished as its journal says, not as the log does, since part of the log is done.
+    killed_removal = std::move(journal);
+    return true;
+  }
+  result.not_restored = InstallJournal::PutBackUnfinishedRun(journal_path);
+  return result.not_restored.empty();
+}
+
+// The removal's changes, planned from the log and the record and written to its journal before
+// the first is made; nullopt when the journal cannot be written: a removal killed half-way
+// could not be finished, so nothing is done.
+std::optional<std::vector<Change>> PlanAndNoteRemoval(
+    const UninstallLogFile& log, const UninstallRecord& record, const Scope& scope,
+    const std::string& log_path, const std::string& journal_path, RemovalResult& result) {
+  std::vector<Change> changes = PlanRemoval(log, record, scope, KeptDirOf(log_path), result);
+  if (!InstallJournal::WriteRemoval(journal_path, HeaderLine(log), changes)) {
+    result.not_deleted.push_back(journal_path);
+    return std::nullopt;
+  }
+  return changes;
+}
+
+// The journal goes once the log and record say what is left: it is the removal's last word
+// until then. The folders that held it go after it.
+void EndTheJournal(const std::string& journal_path, const std::vector<Change>& changes,
+                   const Scope& scope, RemovalResult& result) {
+  if (DeleteOwnFile(journal_path)) {
+    RemoveCreatedDirs(changes, scope);
+  } else {
+    result.not_deleted.push_back(journal_path);
+  }
+}
+
 }  // namespace
 
 RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRecord& record,
                                  const std::string& log_path,
                                  const std::vector<std::string>& shortcut_folders) {
-  platform::FileSystem& fs = platform::Files();
   const Scope scope(log_path, shortcut_folders);
   const std::string journal_path = NamedLikeTheLog(log_path, ".run");
   RemovalResult result;
-
-  std::optional<InstallJournal::File> journal;
-  if (fs.Attributes(journal_path)) {
-    journal = InstallJournal::Read(journal_path);
-    if (journal && !journal->removal) {
-      // An installation was killed: it is put back first, as the installer would.
-      result.not_restored = InstallJournal::PutBackUnfinishedRun(journal_path);
-      if (!result.not_restored.empty()) return result;
-      journal.reset();
-    } else if (!journal) {
-      // Nothing it may name is touched.
-      result.not_deleted.push_back(journal_path);
-      return result;
-    }
-  }
+  std::optional<InstallJournal::File> killed_removal;
+  if (!SettleAKilledRun(journal_path, killed_removal, result)) return result;
   ReportRefused(log, record, scope, result);
-  std::vector<Change> changes;
-  if (journal) {
-    // A removal was killed: it is finished as its journal says, not as the log does, since
-    // part of the log is done.
-    changes = std::move(journal->changes);
-  } else {
-    changes = PlanRemoval(log, record, scope, KeptDirOf(log_path), result);
-    if (!InstallJournal::WriteRemoval(journal_path, HeaderLine(log), changes)) {
-      // Without a journal a removal killed half-way could not be finished: nothing is done.
-      result.not_deleted.push_back(journal_path);
-      return result;
-    }
-  }
-  InstallJournal::Replay(changes, journal_path);
-  const StepOutcomes outcomes = Report(changes, result);
+  std::optional<std::vector<Change>> changes =
+      killed_removal ? std::move(killed_removal->changes)
+                     : PlanAndNoteRemoval(log, record, scope, log_path, journal_path, result);
+  if (!changes) return result;
+  InstallJournal::Replay(*changes, journal_path);
+  const StepOutcomes outcomes = Report(*changes, result);
   const size_t failures = result.not_deleted.size();
   KeepWhatIsLeft(log, record, log_path, scope, outcomes, result);
-  RemoveCreatedDirs(changes, scope);
-  // The journal goes once the log and record say what is left: it is the removal's last word
-  // until then. The folders that held it go after it.
-  if (result.not_deleted.size() == failures) {
-    if (DeleteOwnFile(journal_path)) {
-      RemoveCreatedDirs(changes, scope);
-    } else {
-      result.not_deleted.push_back(journal_path);
-    }
-  }
+  RemoveCreatedDirs(*changes, scope);
+  if (result.not_deleted.size() == failures) EndTheJournal(journal_path, *changes, scope, result);
+  platform::FileSystem& fs = platform::Files();
   result.nothing_left = !fs.Attributes(log_path) && !fs.Attributes(RecordPathOf(log_path)) &&
                         !fs.Attributes(journal_path);
   return result;
