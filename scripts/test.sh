@@ -1,9 +1,10 @@
 #!/bin/bash
 # Runs every test: installs what is missing, checks the formatting, then the native build
 # (warnings are errors in every build here), clang-tidy over the product's sources and the
-# native tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# Windows build and its tests under Wine, and the end-to-end scripts of tests/e2e. Prints a
-# summary with the time of each step; exits non-zero when anything failed.
+# native tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the tests
+# of the zip reader's threads under ThreadSanitizer, the Windows build and its tests under Wine,
+# and the end-to-end scripts of tests/e2e. Prints a summary with the time of each step; exits
+# non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 exec </dev/null  # nothing may wait for an answer
@@ -104,6 +105,18 @@ if step "sanitizer build" build build/asan -DCMAKE_BUILD_TYPE=Debug -DRIROVERO_S
 else
   builds_ok=0
   skip "sanitizer tests" "no build"
+fi
+
+# The reader's threads under ThreadSanitizer: only their tests are built.
+tsan_build() {
+  cmake -S . -B build/tsan -DRIROVERO_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DRIROVERO_TSAN=ON &&
+    cmake --build build/tsan -j "$jobs" --target threading_tests
+}
+if step "thread sanitizer build" tsan_build; then
+  step "thread sanitizer tests" ctest --test-dir build/tsan --output-on-failure -j "$jobs" \
+    -R '^DecodingAhead\.'
+else
+  skip "thread sanitizer tests" "no build"
 fi
 
 if step "win32 build" build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
