@@ -233,9 +233,9 @@ class TUnZipper {
   // Whether an entry selected may be decoded ahead of its turn, on another thread: a file of a
   // method the reader decodes, not encrypted, no link.
   bool DecodableAhead(const TZipHeaderInfo& entry) const;
-  // On a decoding thread, in a component of its own: `entry` into the file `to` (nowhere when
-  // empty); `begun` is told when the decoding proper starts.
-  void DecodeInto(const TZipHeaderInfo& entry, const std::string& to,
+  // On a decoding thread, in a component of its own: `entry` into the file `to`, or into
+  // `kept` (nowhere when neither); `begun` is told when the decoding proper starts.
+  void DecodeInto(const TZipHeaderInfo& entry, const std::string& to, std::string* kept,
                   const std::function<void()>& begun);
   // Reads exactly n bytes, going on to the next disk of a set; EFatalUnzipError otherwise.
   void ReadAcrossDisks(uint8_t* buffer, int32_t n);
@@ -279,8 +279,9 @@ class TUnZipper {
   std::string folder_checked_;          // free of links and made, in this pass
   std::unique_ptr<DecodeAhead> ahead_;  // with Threads above 1, during a pass
   bool ahead_allowed_ = false;          // in this pass
-  // On a decoding thread: told of every block written.
+  // On a decoding thread: told of every block written, and where an entry kept in memory goes.
   std::function<void(int64_t written)> block_written_;
+  std::string* kept_bytes_ = nullptr;
   // A symbolic link entry is decoded here, and made once every entry is out.
   std::optional<std::string> link_target_;
   struct Deferred {

@@ -65,8 +65,10 @@ TUnZipper::DecodeAhead::~DecodeAhead() {
   for (std::thread& thread : threads_) thread.join();
   platform::FileSystem& files = platform::Files();
   if (temp_dir_.empty()) return;
-  for (const auto& job : jobs_) files.Erase(job->temp);
-  if (taken_) files.Erase(taken_->temp);
+  for (const auto& job : jobs_) {
+    if (!job->temp.empty()) files.Erase(job->temp);
+  }
+  if (taken_ && !taken_->temp.empty()) files.Erase(taken_->temp);
   files.RemoveDir(temp_dir_);
 }
 
@@ -96,7 +98,7 @@ void TUnZipper::DecodeAhead::Work() {
         decoder.archive_stream_ = zip_.AnotherHandle();
       }
       notices.notices = &job->alerts;
-      decoder.DecodeInto(job->entry, job->temp, [&] {
+      decoder.DecodeInto(job->entry, job->temp, job->in_memory ? &job->decoded : nullptr, [&] {
         begun = true;
         const std::lock_guard<std::mutex> decoding(lock_);
         job->state = Job::State::Decoding;
@@ -134,7 +136,10 @@ void TUnZipper::DecodeAhead::Turn(int index) {
       zip_.entry_list_->CopyTo(at, job->entry);
       if (zip_.DecodableAhead(job->entry)) {
         job->index = next_;
-        if (!temp_dir_.empty()) job->temp = temp_dir_ + "\\" + std::to_string(made_++);
+        job->in_memory = !zip_.TestOnly && e.UncompressedSize <= kLargestInMemory;
+        if (!temp_dir_.empty() && !job->in_memory) {
+          job->temp = temp_dir_ + "\\" + std::to_string(made_++);
+        }
         {
           const std::lock_guard<std::mutex> hold(lock_);
           queued_.push_back(job.get());

@@ -1,7 +1,9 @@
 // TUnZipper::DecodeAhead: threads that decode the selected entries ahead of their turn, each in
-// a component of its own with its own archive handle, buffers and decoder state, into a file
-// of its own in a folder of the run's (or nowhere, when testing). The caller's thread takes
-// them in the archive's order and does the rest there: questions, events, putting in place.
+// a component of its own with its own archive handle, buffers and decoder state: a small entry
+// into memory, a larger one into a file of its own in a folder of the run's (nowhere, when
+// testing). The caller's thread takes them in the archive's order and does the rest there:
+// questions, events, the output file (a small entry's bytes are written into it, a larger
+// entry's file takes its place).
 // Entries that cannot go ahead (see DecodableAhead), or whose decoding could not begin, are
 // decoded in their turn as without threads.
 #pragma once
@@ -25,7 +27,9 @@ class TUnZipper::DecodeAhead {
   struct Job {
     int index = 0;
     TZipHeaderInfo entry;
-    std::string temp;  // the file decoded into; empty when testing
+    std::string temp;  // the file decoded into; empty when testing or kept in memory
+    bool in_memory = false;
+    std::string decoded;  // when in_memory
     enum class State { Queued, Decoding, Done, Unusable };
     State state = State::Queued;  // under the lock
     std::atomic<int64_t> written{0};
@@ -40,6 +44,10 @@ class TUnZipper::DecodeAhead {
   static bool Allowed(const TUnZipper& zip);
   // The threads, and the folder for the files in flight; nullptr when there is none.
   static std::unique_ptr<DecodeAhead> Start(TUnZipper& zip);
+  // Entries up to this size are decoded into memory: their file is made once, in their turn,
+  // with no second file and no move. The window bounds the memory they take.
+  static constexpr int64_t kLargestInMemory = 256 * 1024;
+
   DecodeAhead(TUnZipper& zip, int threads, std::string temp_dir);
   // Stops the threads; what was decoded and not taken is removed, and the run's folder too.
   ~DecodeAhead();

@@ -60,6 +60,8 @@ class TUnZipper::EntryOutput : public DecodeOutput {
 
   void Deliver(const uint8_t* data, uint32_t n, int64_t written) override {
     if (file_ != nullptr) file_->Write(data, static_cast<int32_t>(n));
+    if (zip_.kept_bytes_ != nullptr)
+      zip_.kept_bytes_->append(reinterpret_cast<const char*>(data), n);
     if (zip_.TestOnly && zip_.DecodedDataSink) zip_.DecodedDataSink(data, n);
     if (zip_.link_target_) zip_.link_target_->append(reinterpret_cast<const char*>(data), n);
     if (zip_.block_written_) zip_.block_written_(written);
@@ -396,10 +398,10 @@ void TUnZipper::DecodeToEntryFile(int index, EntryFile& out) {
 bool TUnZipper::TakeDecodedAhead(int index, EntryFile& out) {
   DecodeAhead::Job* const ahead = ahead_ && !out.as_link ? ahead_->Take(index) : nullptr;
   if (ahead == nullptr) return false;
-  // Its file takes the place of the one made here, and its blocks are told as they come, as
-  // if decoded here.
+  // Its bytes go into the file made here (from memory), or its file takes that one's place; its
+  // blocks are told as they come, as if decoded here.
   const bool file_made = out.file != nullptr;
-  out.file.reset();
+  if (!ahead->in_memory) out.file.reset();
   int64_t told = 0;
   ahead_->Finish(*ahead, [&](int64_t written_ahead) {
     while (told < written_ahead) {
@@ -409,7 +411,10 @@ bool TUnZipper::TakeDecodedAhead(int index, EntryFile& out) {
       ReportBlock(n, told);
     }
   });
-  if (file_made && !platform::Files().Replace(ahead->temp, out.written)) {
+  if (ahead->in_memory && file_made) {
+    out.file->Write(ahead->decoded.data(), static_cast<int32_t>(ahead->decoded.size()));
+    out.file->FlushBuffer();
+  } else if (file_made && !platform::Files().Replace(ahead->temp, out.written)) {
     throw EWriteError("Stream write error");
   }
   for (const std::string& text : ahead->alerts) prompts_->Alert("Error", text);
@@ -436,12 +441,13 @@ bool TUnZipper::DecodableAhead(const TZipHeaderInfo& entry) const {
          !(entry.MadeOnUnix() && (entry.UnixMode() & kUnixFileType) == kUnixLink);
 }
 
-void TUnZipper::DecodeInto(const TZipHeaderInfo& entry, const std::string& to,
+void TUnZipper::DecodeInto(const TZipHeaderInfo& entry, const std::string& to, std::string* kept,
                            const std::function<void()>& begun) {
   current_entry_.Assign(entry);
   PositionAtData(current_entry_);
   std::unique_ptr<OutputFile> file;
   if (!to.empty()) file = std::make_unique<OutputFile>(to, platform::FileMode::Create);
+  kept_bytes_ = kept;
   begun();
   DecodeCurrentEntry(file.get());
 }

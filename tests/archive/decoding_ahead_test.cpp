@@ -20,12 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sizes around the block of 16000 bytes and the smallest entry worth a thread.
-// `cut_short`: the last entry's data reach past the end of the archive.
+// Sizes around the block of 16000 bytes, the smallest entry worth a thread and the largest
+// decoded into memory. `cut_short`: the last entry's data reach past the end of the archive.
 std::string Mixed(bool cut_short = false) {
   ZipBuilder b;
   int n = 0;
-  for (size_t size : {0u, 7u, 4095u, 4096u, 16000u, 16001u, 70000u, 250000u}) {
+  for (size_t size : {0u, 7u, 4095u, 4096u, 16000u, 16001u, 70000u, 262144u, 262145u}) {
     for (const char* dir : {"", "d/", "d/e/"}) {
       const std::string name = std::string(dir) + "f" + std::to_string(n++);
       b.Add({.name = name, .data = std::string(size, static_cast<char>('a' + n % 26))});
