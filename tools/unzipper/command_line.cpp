@@ -21,7 +21,7 @@ const char kUsage[] =
     "  -x PATTERN.. leave out the entries that match\n"
     "  -q           quiet: no progress, no summary, no line per tested entry\n"
     "  -qq          quieter: only problems and questions (no listing headings either)\n"
-    "  --threads N  decode N entries at once (default: one per processor with -t, else 1)\n"
+    "  --threads N  decode N entries at once (default: one per processor)\n"
     "  -h, --help   this text       --version   the version\n"
     "  --           the arguments that follow are names, not options\n"
     "Patterns: ? one character, * any run, [a-z] or <a-z> one character of a set, [!a-z]\n"

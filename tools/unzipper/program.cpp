@@ -123,10 +123,10 @@ int Extract(const Options& o, Console& console) {
   zip.SetFilesList(o.patterns.empty() ? std::vector<std::string>{"*"} : o.patterns);
   zip.ExcludeList = o.excluded;
   zip.DoAll = false;
-  // Testing decodes on every processor unless told; extraction on one: a file decoded ahead
-  // costs a second creation and a move, more here than the decoding it spares.
+  // Every processor decodes unless told: an entry decoded ahead costs its file no more than
+  // one decoded in its turn (a small one waits in memory).
   const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  zip.Threads = o.threads > 0 ? o.threads : o.test ? processors : 1;
+  zip.Threads = o.threads > 0 ? o.threads : processors;
   if (o.password) zip.Password = *o.password;
   if (o.to_output) {
     zip.DecodedDataSink = [&](const uint8_t* data, uint32_t n) { console.OutBytes(data, n); };
