@@ -107,6 +107,19 @@ void PickCatalogueTexts(ProductConfig& c, const Bilingual& pick) {
       "Сейчас выполняется другая установка или удаление. Дождитесь ее окончания и повторите "
       "установку.",
       "Another installation or removal is running. Wait until it ends, then install again.");
+  c.MsgNotEnoughSpace = pick(
+      "Недостаточно места на диске, где находится папка \"%s\": для установки нужно %s, "
+      "свободно %s.",
+      "Not enough free space on the disk of the \"%s\" folder: the installation needs %s, "
+      "%s is free.");
+  c.MsgFreeSomeSpace =
+      pick("Освободите место на диске и запустите программу установки снова. Ничего не изменено.",
+           "Free some disk space and start the install program again. Nothing was changed.");
+  c.MsgDiskFull = pick("Диск, где находится папка \"%s\", заполнен: свободно %s.",
+                       "The disk of the \"%s\" folder is full: %s is free.");
+  c.UnitKilobytes = pick("КБ", "KB");
+  c.UnitMegabytes = pick("МБ", "MB");
+  c.UnitGigabytes = pick("ГБ", "GB");
 }
 
 void SetProductIdentity(ProductConfig& c, const Bilingual& pick) {

@@ -80,7 +80,8 @@ struct ProductConfig {
   std::string CaptionCancel, StatusReading, StatusCopying, StatusShortcuts, MsgDataCopyError;
   std::string MsgUpdateFailedRetry, MsgGroupFailed, MsgFilesNotUpdated, MsgFilesNotCreated;
   std::string MsgShortcutsNotCreated, MsgInstalledOk, MsgShortcutsPlaced, MsgInstalled;
-  std::string MsgProblemsAdvice, MsgNotPutBack, MsgAnotherRun;
+  std::string MsgProblemsAdvice, MsgNotPutBack, MsgAnotherRun, MsgNotEnoughSpace, MsgFreeSomeSpace;
+  std::string MsgDiskFull, UnitKilobytes, UnitMegabytes, UnitGigabytes;
   std::string UninstallCaption, UninstallQuestion, UninstallDone, UninstallIncomplete;
 };
 

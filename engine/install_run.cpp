@@ -4,8 +4,10 @@
 
 #include <exception>
 
+#include "engine/file_placement.h"
 #include "engine/install_view.h"
 #include "engine/placeholders.h"
+#include "platform/exceptions.h"
 #include "platform/file_system.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -81,11 +83,21 @@ InstallOutcome InstallRun::Execute() {
     view_.ShowError(NotPutBackMessage(c, not_put_back_));
     return InstallOutcome::NotPutBack;
   }
+  // Refused before anything changes when the disks cannot take the payload; a payload that
+  // cannot be read is left to the extraction, which says why.
+  if (const std::optional<PayloadBytes> payload = MeasurePayload()) {
+    const std::vector<SpaceShortage> shortages = FindShortages(c.InstallDir, c.SystemDir, *payload);
+    if (!shortages.empty()) {
+      view_.ShowError(ShortageMessage(c, shortages));
+      return InstallOutcome::Aborted;
+    }
+  }
   bool ready = false;
   try {
     ready = PrepareDirectories();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The journal could not note a change: nothing more is changed.
+    NoteStopReason(e);
   }
   if (ready) ExtractVolumes();
   if (finished_) {
@@ -148,8 +160,42 @@ void InstallRun::ExtractVolumes() {
     }
     // Every volume is extracted, whatever its last entry was.
     FinishInstall();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The archive could not be read or the log not written: Execute takes the abort path.
+    NoteStopReason(e);
+  }
+}
+
+std::optional<PayloadBytes> InstallRun::MeasurePayload() {
+  const ProductConfig& c = config_;
+  PayloadBytes bytes;
+  try {
+    for (int32_t i = 1; i <= c.VolumeCount; ++i) {
+      unzipper_.SetZipName(c.SourceDir + "\\" + c.DataFileName + VolumeSuffix(i));
+      unzipper_.OpenZip();
+      for (int index = 0; index < unzipper_.Count(); ++index) {
+        // A size beyond 2^62 is no payload of ours: the extraction refuses it.
+        const int64_t size = unzipper_.Entry(index).UncompressedSize;
+        if (size < 0 || size > (int64_t{1} << 62)) return std::nullopt;
+        bytes.all += static_cast<uint64_t>(size);
+        if (IsSystemEntry(unzipper_.FullName(index))) bytes.system += static_cast<uint64_t>(size);
+        if (bytes.all > (uint64_t{1} << 62)) return std::nullopt;
+      }
+      unzipper_.CloseZip();
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+void InstallRun::NoteStopReason(const std::exception& e) {
+  // The abort path's message gives this reason after the general one; a file that could not
+  // be written on a disk that is full says so too.
+  stop_reason_ = e.what();
+  if (dynamic_cast<const EStreamError*>(&e) == nullptr) return;
+  if (const auto full = DiskFullMessage(config_, config_.InstallDir)) {
+    stop_reason_ += "\r\n" + *full;
   }
 }
 
@@ -160,8 +206,10 @@ void InstallRun::OnPercentDone(int percent) {
 
 InstallOutcome InstallRun::AbortInstall() {
   const ProductConfig& c = config_;
-  view_.ShowError(
-      platform::Format(c.MsgDataCopyError, {c.DataFileName + VolumeSuffix(current_volume_)}));
+  std::string message =
+      platform::Format(c.MsgDataCopyError, {c.DataFileName + VolumeSuffix(current_volume_)});
+  if (!stop_reason_.empty()) message += "\r\n" + stop_reason_;
+  view_.ShowError(message);
   // Files this run made go, files it replaced or deleted come back, its staging directory
   // goes, and the directories it made go when empty. What cannot go back stays noted in the
   // journal, kept files included, for the next run.

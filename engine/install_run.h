@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/UnZipper.h"
 #include "config/product_config.h"
+#include "engine/free_space.h"
 #include "engine/install_outcome.h"
 #include "platform/text_set.h"
 #include "records/install_journal.h"
@@ -85,7 +87,12 @@ class InstallRun {
   // UNINST directory, the journal or the staging directory cannot be made.
   bool PrepareDirectories();
 
+  // The payload's size unpacked, from the directories of its volumes; nullopt when one
+  // cannot be read.
+  std::optional<PayloadBytes> MeasurePayload();
   void ExtractVolumes();
+  // Keeps why the run stopped, for the abort path's message.
+  void NoteStopReason(const std::exception& e);
   void OnPercentDone(int percent);
   void OnEntryExtracted(int file_index);
   // The reader dropped an entry (bad password or checksum, unsafe name).
@@ -129,6 +136,8 @@ class InstallRun {
   // The folders that placement made or found.
   platform::TextSet target_dirs_;
   std::vector<std::string> not_put_back_;
+  // Why the extraction stopped, in the reader's or the file system's words.
+  std::string stop_reason_;
   InstallProblems problems_;
   bool finished_ = false;
   // 1-based number of the payload volume being extracted.

@@ -93,7 +93,7 @@ TEST_F(InstallRunTest, LaterVolumesFollowTheFirstAndAFailedOneEndsTheLoop) {
             (std::vector<std::string>{
                 "Data-copy error. It seems likely that the install application is not in the "
                 "administrator mode or the RIrovERO.dat2 file is corrupted. Installation will be "
-                "terminated."}));
+                "terminated.\r\nIncomplete Zip File"}));
   EXPECT_EQ(view().messages[0].kind, ScriptedInstallView::Kind::Error);
   EXPECT_FALSE(fs().FileExists(In(kInstall, "third.txt")));
   EXPECT_FALSE(fs().FileExists(In(kInstall, "RIrovERO\\readme.txt")));

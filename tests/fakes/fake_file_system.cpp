@@ -1,6 +1,7 @@
 #include "tests/fakes/fake_file_system.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/exceptions.h"
@@ -155,9 +156,22 @@ std::string FakeFileSystem::CanonicalPath(const std::string& path) {
   return text;
 }
 
-std::optional<uint64_t> FakeFileSystem::FreeBytes(const std::string& /*path*/) {
-  if (free_space_ < 0) return std::nullopt;
-  return static_cast<uint64_t>(free_space_);
+char FakeFileSystem::DriveLetter(char letter) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
+int64_t& FakeFileSystem::SpaceOn(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') {
+    const auto it = drive_space_.find(DriveLetter(path[0]));
+    if (it != drive_space_.end()) return it->second;
+  }
+  return free_space_;
+}
+
+std::optional<uint64_t> FakeFileSystem::FreeBytes(const std::string& path) {
+  const int64_t space = SpaceOn(path);
+  if (space < 0) return std::nullopt;
+  return static_cast<uint64_t>(space);
 }
 
 std::unique_ptr<platform::MachineLock> FakeFileSystem::TakeMachineLock(const std::string& name) {
@@ -168,6 +182,7 @@ std::unique_ptr<platform::MachineLock> FakeFileSystem::TakeMachineLock(const std
 void FakeFileSystem::Change() {
   if (changes_left_ == 0) throw Killed();
   if (changes_left_ > 0) --changes_left_;
+  if (changes_until_ > 0 && --changes_until_ == 0) when_changed_();
 }
 
 std::string FakeFileSystem::StoredPath(const std::string& path) const {
@@ -184,7 +199,7 @@ std::unique_ptr<TFileStream> FakeFileSystem::Open(const std::string& path,
     if (node == nullptr || node->dir || locked_.count(key) != 0) {
       throw EFOpenError("Cannot open file \"" + path + "\"");
     }
-    return std::make_unique<FakeStream>(node->data, nullptr, free_space_, node->dos_time);
+    return std::make_unique<FakeStream>(node->data, nullptr, SpaceOn(path), node->dos_time);
   }
   const bool refused = locked_.count(key) != 0 || unwritable_.count(key) != 0 ||
                        !CanChangeIn(key) ||
@@ -197,7 +212,7 @@ std::unique_ptr<TFileStream> FakeFileSystem::Open(const std::string& path,
   }
   if (mode == platform::FileMode::Create) node->data->clear();
   node->dos_time = now_;
-  auto stream = std::make_unique<FakeStream>(node->data, this, free_space_, node->dos_time);
+  auto stream = std::make_unique<FakeStream>(node->data, this, SpaceOn(path), node->dos_time);
   stream->Seek(0, 2);
   return stream;
 }

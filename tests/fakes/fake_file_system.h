@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,8 +29,10 @@ class FakeFileSystem : public platform::FileSystem {
   // Faults.
   // Nothing can be created, deleted or renamed inside the directory.
   void SetReadOnlyDir(const std::string& path) { read_only_dirs_.insert(Key(path)); }
-  // Writes beyond `bytes` more bytes come up short; creating files still works.
+  // Writes beyond `bytes` more bytes come up short; creating files still works. With a
+  // drive, on that drive alone (set before the files written there are opened).
   void SetFreeSpace(int64_t bytes) { free_space_ = bytes; }
+  void SetFreeSpace(char drive, int64_t bytes) { drive_space_[DriveLetter(drive)] = bytes; }
   // The file cannot be opened for writing (nor created under that name).
   void SetUnwritable(const std::string& path) { unwritable_.insert(Key(path)); }
   // Another process holds the file open without sharing.
@@ -49,6 +52,12 @@ class FakeFileSystem : public platform::FileSystem {
   // that would change something throws Killed. Negative: never.
   void KillAfter(int64_t changes) { changes_left_ = changes; }
   struct Killed {};
+  // Another program acts while this one runs: `what` is done once, just before the
+  // `changes`-th change to the disk from now (counted as KillAfter counts).
+  void WhenChanged(int64_t changes, std::function<void()> what) {
+    changes_until_ = changes;
+    when_changed_ = std::move(what);
+  }
 
   // Inspection.
   std::string Content(const std::string& path) const;
@@ -78,14 +87,12 @@ class FakeFileSystem : public platform::FileSystem {
   std::string CurrentDir() override { return "C:\\"; }
   // The text made full, with the stored spelling of the part that exists.
   std::string CanonicalPath(const std::string& path) override;
-  // What SetFreeSpace allows; nullopt without a limit.
+  // What SetFreeSpace allows on the path's drive; nullopt without a limit.
   std::optional<uint64_t> FreeBytes(const std::string& path) override;
   // Held in `machine_locks`, which a test may fill to play another program.
   std::unique_ptr<platform::MachineLock> TakeMachineLock(const std::string& name) override;
   std::shared_ptr<std::set<std::string>> machine_locks = std::make_shared<std::set<std::string>>();
 
-  // Bytes that may still be written; negative for no limit.
-  int64_t& FreeSpace() { return free_space_; }
   // Counts one change to the disk, or throws Killed when the program is killed.
   void Change();
 
@@ -103,6 +110,9 @@ class FakeFileSystem : public platform::FileSystem {
   };
 
   static std::string Key(const std::string& path);
+  static char DriveLetter(char letter);
+  // Bytes that may still be written on the path's drive; negative for no limit.
+  int64_t& SpaceOn(const std::string& path);
   static std::string ParentKey(const std::string& key);
   Node* Find(const std::string& path);
   const Node* Find(const std::string& path) const;
@@ -113,7 +123,10 @@ class FakeFileSystem : public platform::FileSystem {
   std::map<char, Drive> drives_;
   std::set<std::string> read_only_dirs_, unwritable_, locked_, undeletable_;
   int64_t free_space_ = -1;
+  std::map<char, int64_t> drive_space_;
   int64_t changes_left_ = -1;
+  int64_t changes_until_ = -1;
+  std::function<void()> when_changed_;
   uint32_t now_ = 0x5A210000;  // 1 January 2025
 };
 
