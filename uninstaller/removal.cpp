@@ -315,6 +315,16 @@ RemovalResult RemoveInstallation(const UninstallLogFile& log, const UninstallRec
   platform::FileSystem& fs = platform::Files();
   result.nothing_left = !fs.Attributes(log_path) && !fs.Attributes(RecordPathOf(log_path)) &&
                         !fs.Attributes(journal_path);
+  // Everything of the add-on went, yet one of its folders stays: it is named, so that the
+  // report never says all went while something is still there.
+  if (result.nothing_left) {
+    for (const Change& change : *changes) {
+      if (change.kind == Kind::CreatedDir && scope.MayRemoveDir(change.path) &&
+          fs.DirExists(change.path)) {
+        result.folders_left.push_back(change.path);
+      }
+    }
+  }
   return result;
 }
 

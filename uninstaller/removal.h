@@ -34,11 +34,14 @@ struct RemovalResult {
   std::vector<std::string> changed;       // placed files changed since, left in place
   std::vector<std::string> not_restored;  // originals that could not go back to their place
   std::vector<std::string> refused;       // lines naming what may not be touched
+  // Folders the installation made that stay when all else went: they hold files that are not
+  // the add-on's (someone put them there).
+  std::vector<std::string> folders_left;
   // The log, the record and the journal are gone: nothing is left for a later run.
   bool nothing_left = false;
   bool Complete() const {
     return nothing_left && not_deleted.empty() && changed.empty() && not_restored.empty() &&
-           refused.empty();
+           refused.empty() && folders_left.empty();
   }
 };
 

@@ -69,6 +69,11 @@ std::string Joined(const RemovalResult& result) {
   for (const std::string& line : result.changed) {
     text.append("\n").append(line).append(" (").append(changed).append(")");
   }
+  const std::string others =
+      PickText("в папке остались другие файлы", "other files are still in the folder");
+  for (const std::string& folder : result.folders_left) {
+    text.append("\n").append(folder).append(" (").append(others).append(")");
+  }
   return text;
 }
 

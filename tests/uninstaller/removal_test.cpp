@@ -361,4 +361,21 @@ TEST_F(JournaledRemoval, ALogThatCannotGoIsReported) {
   EXPECT_FALSE(fs_.DirExists(In(kInstall, "UNINST")));
 }
 
+// Someone put files of their own into folders the installation made: the add-on goes all the
+// same, with its log, record and journal, and each folder that stays is named, so the removal
+// does not count as complete; the user's files stay.
+TEST_F(JournaledRemoval, FoldersKeptForSomeoneElsesFilesAreNamed) {
+  fs_.AddFile(In(kInstall, "UNINST\\notes.txt"), "the user's");
+  fs_.AddFile(In(kGroup, "Other program.lnk"), "another program's");
+  const RemovalResult r = RemoveFromDisk();
+  EXPECT_TRUE(r.nothing_left);
+  EXPECT_FALSE(r.Complete());
+  EXPECT_TRUE(r.not_deleted.empty() && r.changed.empty() && r.not_restored.empty());
+  EXPECT_EQ(r.folders_left, (std::vector<std::string>{In(kInstall, "UNINST"), kGroup}));
+  EXPECT_EQ(fs_.Content(In(kInstall, "UNINST\\notes.txt")), "the user's");
+  EXPECT_FALSE(fs_.FileExists(kLog));
+  EXPECT_FALSE(fs_.DirExists(kKept));
+  EXPECT_EQ(fs_.Content(In(kInstall, "readme_en.txt")), "base readme");
+}
+
 }  // namespace

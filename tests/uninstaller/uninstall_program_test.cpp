@@ -133,6 +133,24 @@ TEST_F(UninstallProgram, ASecondRunAtTheSameTimeChangesNothing) {
   EXPECT_EQ(win_.files.Listing(), before);
 }
 
+// A file of someone else's keeps the UNINST folder: the report names the folder and the exit
+// status says something remains; with nothing of the add-on left, the list of installed
+// programs no longer offers it.
+TEST_F(UninstallProgram, AFolderKeptForSomeoneElsesFileIsReported) {
+  win_.registry.SetMachineString(
+      kProgramListKey, "UninstallString",
+      std::string("\"C:\\WINDOWS\\system32\\rmvlogex.exe\" \"") + kLog + "\"");
+  win_.files.AddFile("C:\\QV4\\UNINST\\notes.txt", "the user's");
+  EXPECT_EQ(RunUninstaller({"/S", "/LOG=C:\\removal.log", kLog}), kUninstallIncomplete);
+  const std::string log = win_.files.Content("C:\\removal.log");
+  EXPECT_NE(log.find("Осталось:\nC:\\QV4\\UNINST (в папке остались другие файлы)"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("exit status 1"), std::string::npos) << log;
+  EXPECT_FALSE(win_.files.FileExists(kLog));
+  EXPECT_FALSE(win_.registry.MachineKeyExists(kProgramListKey));
+}
+
 TEST_F(UninstallProgram, IncompleteReportNamesTheFilesLeft) {
   win_.files.Lock("C:\\QV4\\RIROVERO\\a.txt");
   win_.dialogs.answers = {ui::mrYes, ui::mrOk};
