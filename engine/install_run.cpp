@@ -35,13 +35,9 @@ InstallRun::InstallRun(const ProductConfig& config, InstallChoice choice,
   unzipper_.OnBadCRC = [this](TUnZipper*, uint32_t, uint32_t, int index) { OnEntryDropped(index); };
 }
 
-namespace {
-
 std::string LogPathOf(const ProductConfig& config, const std::string& install_dir) {
   return install_dir + "\\UNINST\\" + config.UninstallLogName;
 }
-
-}  // namespace
 
 std::vector<std::string> PutBackKilledRun(const ProductConfig& config,
                                           const std::string& install_dir) {

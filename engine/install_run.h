@@ -45,6 +45,8 @@ struct InstallProblems {
   }
 };
 
+// The uninstall log of an installation into `install_dir`.
+std::string LogPathOf(const ProductConfig& config, const std::string& install_dir);
 // Puts back what a run into `install_dir` changed when it was killed before it could finish
 // or undo; returns what could not go back (nothing when there was no such run).
 std::vector<std::string> PutBackKilledRun(const ProductConfig& config,

@@ -12,6 +12,7 @@
 #include "shell/environment_window.h"
 #include "shell/install_window.h"
 #include "shell/main_window.h"
+#include "uninstaller/killed_removal.h"
 
 namespace {
 
@@ -54,6 +55,18 @@ void MainWindow::OnInstallClick(ui::TObject*) {
   if (!machine_lock) {
     ShowBox(c.MsgAnotherRun, ui::DialogKind::Error);
     command_outcome_ = InstallOutcome::NotInstalled;
+    return;
+  }
+  // A removal that was killed is finished first, as rmvlogex run again would: this run then
+  // installs onto the base product, not over an add-on half removed.
+  const std::string log_path = platform::Files().CanonicalPath(LogPathOf(c, install_dir));
+  if (const auto removal = FinishKilledRemoval(log_path);
+      removal && platform::Files().Attributes(NamedLikeTheLog(log_path, ".run"))) {
+    std::vector<std::string> left = removal->not_deleted;
+    left.insert(left.end(), removal->not_restored.begin(), removal->not_restored.end());
+    if (left.empty()) left.push_back(NamedLikeTheLog(log_path, ".run"));
+    ShowBox(NotPutBackMessage(c, left), ui::DialogKind::Error);
+    command_outcome_ = InstallOutcome::NotPutBack;
     return;
   }
   // A run that was killed may have moved the base product's files aside: first they go back.

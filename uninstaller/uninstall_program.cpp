@@ -5,30 +5,14 @@
 #include "language/language_choice.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
-#include "platform/system_folders.h"
 #include "platform/text.h"
 #include "records/install_journal.h"
 #include "records/program_list_entry.h"
 #include "records/run_log.h"
 #include "ui/dialogs.h"
-#include "uninstaller/removal.h"
+#include "uninstaller/killed_removal.h"
 
 namespace {
-
-// The shell's folders for shortcuts: only shortcuts inside them are removed, and never they.
-constexpr int kShortcutFolders[] = {
-    platform::kCsidlPrograms,       platform::kCsidlDesktopDirectory,
-    platform::kCsidlStartMenu,      platform::kCsidlCommonStartMenu,
-    platform::kCsidlCommonPrograms, platform::kCsidlCommonDesktopDirectory,
-};
-
-std::vector<std::string> ShortcutFolders() {
-  std::vector<std::string> folders;
-  for (int csidl : kShortcutFolders) {
-    if (auto path = platform::Folders().SpecialFolder(csidl, 0)) folders.push_back(*path);
-  }
-  return folders;
-}
 
 // Without a readable log there are no texts of the installation to speak with.
 std::string UnreadableLogText(const std::string& path) {

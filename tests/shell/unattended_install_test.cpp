@@ -9,6 +9,7 @@
 #include "tests/fakes/fake_shell.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/zip_builder.h"
+#include "uninstaller/killed_removal.h"
 
 namespace {
 
@@ -126,6 +127,35 @@ TEST_F(UnattendedInstallTest, FilesAKilledRunLeftThatCannotGoBackGiveStatus4) {
   win.files.Unlock(left);
   EXPECT_EQ(Install(" /S /D=C:\\Program Files\\QV4"), 0);
   EXPECT_FALSE(win.files.FileExists(left));
+}
+
+// A removal killed part-way (early, half-way, late), then the installer started again: it
+// first finishes that removal, as rmvlogex run again would, then installs onto the base
+// product, so the machine is as after the first installation; a removal then leaves it as it
+// was before.
+TEST_F(UnattendedInstallTest, AnInstallerStartedAfterAKilledRemovalFinishesItFirst) {
+  AddBaseProduct(kTarget);
+  win.files.AddFile(std::string(kTarget) + "\\RIrovERO\\readme.txt", "an earlier readme");
+  const std::string before = win.files.Listing();
+  ASSERT_EQ(Install(" /S /D=C:\\Program Files\\QV4"), 0);
+  const std::string installed = win.files.Listing();
+  const std::string log = std::string(kTarget) + "\\UNINST\\rirovero1_0.log";
+  const auto remove = [&log] {
+    return RemoveInstallation(*ReadUninstallLog(log), *ReadUninstallRecord(RecordPathOf(log)), log,
+                              ShortcutFolders());
+  };
+  for (const int64_t changes : {4, 10, 16}) {
+    SCOPED_TRACE("removal killed after " + std::to_string(changes) + " changes");
+    win.files.KillAfter(changes);
+    EXPECT_THROW(remove(), fakes::FakeFileSystem::Killed);
+    win.files.KillAfter(-1);
+    ASSERT_NE(win.files.Listing(), installed);
+    EXPECT_EQ(Install(" /S /D=C:\\Program Files\\QV4"), 0);
+    EXPECT_EQ(win.files.Listing(), installed);
+    EXPECT_TRUE(win.registry.MachineKeyExists(kProgramListKey));
+  }
+  EXPECT_TRUE(remove().Complete());
+  EXPECT_EQ(win.files.Listing(), before);
 }
 
 // Another installer or uninstaller is at work: its journal is live, not a killed run's. This
