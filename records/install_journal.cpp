@@ -12,6 +12,23 @@
 #include "platform/tree_removal.h"
 #include "records/journal_lines.h"
 
+namespace {
+
+// Moves a file to `to`, where nothing was. A move to another volume copies, and one that fails
+// part-way (a full disk) may leave its partial copy at `to`: it goes, so that no empty or cut
+// file stays in a place where nothing was.
+bool MoveWhole(const std::string& from, const std::string& to) {
+  platform::FileSystem& fs = platform::Files();
+  if (fs.Rename(from, to)) return true;
+  if (fs.Attributes(from) && fs.Attributes(to)) {
+    platform::ClearReadOnly(to);
+    fs.Erase(to);
+  }
+  return false;
+}
+
+}  // namespace
+
 // The path with its file name as the directory stores it (the payload's may differ in case),
 // so that a kept file goes back under its own name. Each directory is listed once: the
 // originals in it were all there before the run.
@@ -101,7 +118,7 @@ bool InstallJournal::KeepAside(const std::string& path, Keep keep) {
   } while (fs.Attributes(kept_path));
   Note({Kind::KeptFile, StoredSpelling(path), kept_path, *attributes, keep});
   platform::ClearReadOnly(path);
-  if (!fs.Rename(path, kept_path)) {
+  if (!MoveWhole(path, kept_path)) {
     fs.SetAttributes(path, *attributes);
     Forget();
     return false;
@@ -114,7 +131,7 @@ bool InstallJournal::MoveInto(const std::string& staged, const std::string& targ
   // A file there is not the run's: it is never noted as made, so no rollback deletes it.
   if (platform::Files().Attributes(target)) return false;
   Note({Kind::CreatedFile, target, {}, 0, Keep::ForTheRun, sum});
-  if (platform::Files().Rename(staged, target)) return true;
+  if (MoveWhole(staged, target)) return true;
   Forget();
   return false;
 }
@@ -229,7 +246,8 @@ InstallJournal::Outcome InstallJournal::UndoFile(const Change& change) {
       // Without its kept copy the file was never moved (the run ended before, perhaps with
       // its read-only attribute cleared), or it went back already: either way it gets its
       // attributes, which may not have followed it when a kill came between.
-      if (fs.Attributes(change.kept_path) && !fs.Rename(change.kept_path, change.path)) {
+      if (fs.Attributes(change.kept_path) &&
+          (fs.Attributes(change.path) || !MoveWhole(change.kept_path, change.path))) {
         return Outcome::Failed;
       }
       if (fs.Attributes(change.path)) fs.SetAttributes(change.path, change.attributes);

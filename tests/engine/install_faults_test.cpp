@@ -152,6 +152,24 @@ TEST_F(InstallFaultsTest, FullDiskInTheMiddleOfExtraction) {
   EXPECT_TRUE(LinkFiles().empty());  // it ended in the extraction, not at the full log
 }
 
+// The system directory on another disk: a file kept aside from there is copied to the
+// target's disk, and that disk is too full for it, so the copy fails part-way. No cut copy
+// stays in the kept folder; the run, which then fails (its second volume is gone), leaves no
+// kept folder either, and the machine as it was.
+TEST_F(InstallFaultsTest, AKeptCopyThatDoesNotFitLeavesNothingBehind) {
+  fs().AddDrive('D');
+  config.SystemDir = "D:\\WINDOWS\\system32";
+  fs().AddFile("D:\\WINDOWS\\system32\\qv4.dll", std::string(50000, 'o'), kOlder);
+  config.VolumeCount = 2;
+  SetPayload(ProductPayload());
+  fs().SetFreeSpace('C', 20000);
+  const std::string before = fs().Listing();
+  Run();
+  EXPECT_EQ(outcome(), InstallOutcome::Aborted);
+  EXPECT_EQ(fs().Listing(), before);
+  EXPECT_FALSE(fs().DirExists(kKept));
+}
+
 // Volume 1 is placed, replacing the user's files; volume 2 is gone when its turn comes (the
 // disk was taken out) or ends in the middle of an entry. The run is undone, volume 1 too.
 TEST_F(InstallFaultsTest, VolumeThatDisappearsBetweenVolumes) {

@@ -264,6 +264,21 @@ bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
       undeletable_.count(from_key) != 0 || !CanChangeIn(from_key) || !CanChangeIn(to_key)) {
     return false;
   }
+  // A file moved to another drive is copied there, taking that drive's space; a copy the
+  // drive cannot hold fails part-way and leaves what it wrote, as Wine's does.
+  const Node& source = *Find(from);
+  if (!source.dir && DriveLetter(from_key[0]) != DriveLetter(to_key[0])) {
+    int64_t& space = SpaceOn(to);
+    const auto size = static_cast<int64_t>(source.data->size());
+    if (space >= 0 && space < size) {
+      nodes_[to_key] = {
+          to, false, source.attributes, source.dos_time,
+          std::make_shared<std::string>(source.data->substr(0, static_cast<size_t>(space)))};
+      space = 0;
+      return false;
+    }
+    if (space >= 0) space -= size;
+  }
   // The new name goes into its folder as that folder is spelt, as on Windows.
   std::string stored_to = to;
   const size_t slash = to.find_last_of('\\');
