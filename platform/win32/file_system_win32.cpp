@@ -273,6 +273,8 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<MachineLock> TakeMachineLock(const std::string& name) override {
     // Every session's programs see the Global namespace.
     const HANDLE mutex = CreateMutexW(nullptr, TRUE, Wide("Global\\" + name).c_str());
+    // Denied: it exists, made by another user's program, which holds it.
+    if (mutex == nullptr && GetLastError() == ERROR_ACCESS_DENIED) return nullptr;
     if (mutex == nullptr) return FileSystem::TakeMachineLock(name);  // cannot tell: no lock
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       CloseHandle(mutex);

@@ -9,6 +9,10 @@
 
 #include "platform/exceptions.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -157,6 +161,27 @@ TEST_F(FileSystemTest, FileModesShareAsDeclared) {
     EXPECT_FALSE(fs_.Erase(Path("f.txt")));
   }
   EXPECT_TRUE(fs_.Erase(Path("f.txt")));
+}
+
+// One holder at a time; a lock made by a program whose rights keep us out is held too.
+TEST_F(FileSystemTest, MachineLockHasOneHolder) {
+  {
+    const auto first = fs_.TakeMachineLock("rirovero_test_lock");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fs_.TakeMachineLock("rirovero_test_lock"), nullptr);
+  }
+  EXPECT_NE(fs_.TakeMachineLock("rirovero_test_lock"), nullptr);
+
+  SECURITY_DESCRIPTOR nobody;  // an empty access list: as another user's elevated program
+  ASSERT_TRUE(InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION));
+  ACL empty;
+  ASSERT_TRUE(InitializeAcl(&empty, sizeof(empty), ACL_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE));
+  SECURITY_ATTRIBUTES attributes{sizeof(attributes), &nobody, FALSE};
+  const HANDLE other = CreateMutexW(&attributes, TRUE, L"Global\\rirovero_test_denied");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(fs_.TakeMachineLock("rirovero_test_denied"), nullptr);
+  CloseHandle(other);
 }
 
 TEST_F(FileSystemTest, DrivesAndCurrentDirectory) {
