@@ -1,6 +1,7 @@
 #!/bin/bash
 # Whole installations under Wine from a payload made by Info-ZIP zip:
-# - English, interactive: Install pressed, the report, the end without an exit question;
+# - English, interactive: Install pressed, the report (a second, silent installer started
+#   while it is shown stops with status 3), the end without an exit question;
 #   the files, the system directory, the shortcuts (read back through IShellLinkA), the
 #   uninstall log, no association in the registry; then installed again in Russian into the
 #   same directory: the log's header switches to Russian, no path is repeated.
@@ -26,6 +27,11 @@ if window "$main"; then
   drive click "$main" "Install"
   if window "Information" 60; then
     shot install_report_en "Information"
+    # The first run holds the machine until its report is closed: a second one stops.
+    wine "$app/RIrovERO.exe" /S /LANG=en "/LOG=C:\\second.log"
+    same "a second installer during the first: status 3" 3 $?
+    check "the second one's log says why" "Another installation or removal is running." \
+      "$(cat "$drive_c/second.log" 2>/dev/null)"
     answer "Information" "OK" "The RI rov ERO system is installed successfully." \
       "Shortcuts of the RI rov ERO system are placed in the \"RI rov ERO\" program group of the Start Menu."
   fi

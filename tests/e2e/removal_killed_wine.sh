@@ -9,6 +9,8 @@
 # - The log and record brought back from a backup after that and run again delete nothing.
 # - Installed again, the removal killed half-way, then the installer started again: it
 #   finishes the removal before it installs; removed after that, the base product is as before.
+# - Installed a third time and a replaced file rewritten by the base product's updater: the
+#   removal leaves that file as the updater wrote it (status 1) and puts the others back.
 #   tests/e2e/removal_killed_wine.sh      (runs itself under xvfb-run when there is no display)
 source "$(dirname "$0")/lib.sh"
 
@@ -98,5 +100,14 @@ same "the list entry is there" 0 $?
 wine "$system/rmvlogex.exe" /S "$log_path"
 same "then removed: status 0" 0 $?
 removed "removed after the installer finished a killed removal"
+
+# The base product's updater rewrote a file that the add-on had replaced: removal leaves it.
+install "a third time"
+printf "the updater's task 5\r\n" >"$target/DATA/t5.txt"
+wine "$system/rmvlogex.exe" /S "$log_path"
+same "a file changed since the installation: status 1" 1 $?
+same "the updater's file stays" "the updater's task 5" "$(tr -d '\r' <"$target/DATA/t5.txt")"
+same "an unchanged one has its original back" "base task 6" "$(cat "$target/DATA/t6.txt")"
+expect_none "the add-on's own files are gone" "$target/TASKS"
 
 e2e_done

@@ -75,7 +75,7 @@ for key in "${!names[@]}"; do
   args=(-o -d "$(winpath "$dest")")
   [[ $password == - ]] || args+=(-P "$password")
   unzipper "${args[@]}" "$(winpath "$fixtures/$archive")" "${patterns[@]}"
-  ((rc == 0)) || fail "$archive (password $password): exit $rc, expected 0"
+  ((rc == 0)) || fail "$archive (password $password): exit $rc, expected 0; it said: $(tail -c 300 "$work/stderr")"
   for name in "${entries[@]}"; do
     checked=$((checked + 1))
     if [[ ! -f $dest/$name ]]; then
