@@ -26,6 +26,8 @@ constexpr char kTempFolder[] = ".unzipper.";
 
 bool TUnZipper::DecodeAhead::Allowed(const TUnZipper& zip) {
   if (zip.Threads <= 1 || zip.end_central_.ThisDisk != 0 || zip.DecodedDataSink) return false;
+  // One entry cannot be split: alone, it would only be handed from a thread to the caller.
+  if (zip.files_extracted_ < 2) return false;
   if (zip.TestOnly) return true;
   if (zip.dest_dir_.empty()) return false;
   // The files in flight go to a folder of the run's, which no entry may name.

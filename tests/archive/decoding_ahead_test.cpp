@@ -179,6 +179,24 @@ TEST(DecodingAhead, SameEventsAndFilesAsOneThread) {
 
 // The program may be ended while a question waits (Ctrl-C at a prompt ends it at once): by then
 // nothing decoded ahead is on disk.
+// A lone entry cannot be split: it is decoded by the caller, with no folder for files in flight.
+TEST(DecodingAhead, ALoneEntryStaysWithTheCaller) {
+  ZipBuilder b;
+  b.Add({.name = "only", .data = std::string(300000, 'o')});
+  ScratchDir scratch;
+  const fs::path out = scratch.path() / "out";
+  fs::create_directories(out);
+  bool in_flight_folder = true;
+  const Outcome run =
+      ExtractWith(4, WriteArchive(scratch, "t.zip", b.Build()), out, [&](TUnZipper& zip, Outcome&) {
+        zip.OnStartUnZip = [&](TUnZipper*, int, const std::string&, bool&) {
+          in_flight_folder = fs::exists(out / ".unzipper.0");
+        };
+      });
+  EXPECT_EQ(run.result, 1);
+  EXPECT_FALSE(in_flight_folder);
+}
+
 TEST(DecodingAhead, NothingInFlightWhileAQuestionWaits) {
   ScratchDir dir;
   const fs::path out = dir.path() / "out";
