@@ -28,6 +28,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# One Wine server for the whole run: a program started just as an idle server ends cannot
+# reach it ("recvmsg: Connection reset by peer").
+"$root/cmake/wine-run.sh" "$prefix" "$exe" --version >/dev/null 2>&1 || true
+WINEPREFIX=$prefix wineserver -w
+WINEPREFIX=$prefix wineserver -p
 
 failures=0
 checked=0
